@@ -1,16 +1,25 @@
 // Decoding house video pictures on one thread: the three planes of each
-// frame decoded over the previous picture and converted to 32-bit pixels,
-// for content that mixes every block type the way coded video does (a key
-// frame, then frames mostly copied from the one before).
+// frame decoded over the previous picture and converted to 32-bit pixels.
+// Two kinds of content: streams of random blocks that mix every block type
+// the way coded video does (a key frame, then frames mostly copied from the
+// one before), and movies the encoder made of the sample scene at the data
+// rates of the encoding benchmark, played through the reader.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <map>
 #include <random>
+#include <string>
+#include <utility>
 #include <vector>
 
+#include "movra_reader.h"
+#include "movramake.h"
 #include "plane_decoder.h"
 #include "plane_stream_writer.h"
 #include "random_blocks.h"
+#include "sample_scene.h"
 #include "zetutil.h"
 
 namespace {
@@ -144,6 +153,71 @@ void pictures(benchmark::internal::Benchmark* benchmark) {
 
 BENCHMARK(BM_DecodeAndConvert)->Apply(pictures);
 BENCHMARK(BM_DecodeOnly)->Apply(pictures);
+
+// The sample scene encoded once per picture size (the encoder is slow next
+// to the decoder), kept in a file for the rest of the run.
+constexpr std::uint32_t kEncodedFrames = 30;
+
+std::string encodedMovie(std::uint32_t width, std::uint32_t height, std::uint32_t bytesPerSecond) {
+  static std::map<std::pair<std::uint32_t, std::uint32_t>, std::string> movies;
+  const auto key = std::make_pair(width, height);
+  if (const auto found = movies.find(key); found != movies.end()) return found->second;
+  const auto photo = movra::sample::loadPpm(movra::sample::mediaFolder() + "/hubble_deep_field.ppm");
+  if (!photo) return {};
+  const std::string name = "movra-decode-bench-" + std::to_string(width) + "x" + std::to_string(height) + ".mvr";
+  constexpr std::uint32_t kRate = 30;
+  MovraMakeSetMaxCPUs(2);
+  MovraMakeHandle handle = MovraMake(name.c_str(), static_cast<std::int32_t>(width * 4), width, height, kEncodedFrames,
+                                     kRate * 10, 0, kRate, 1, 0, nullptr, 8, nullptr);
+  if (!handle) return {};
+  const std::uint32_t target = bytesPerSecond / kRate;
+  for (std::uint32_t f = 0; f < kEncodedFrames; ++f) {
+    const auto pixels = movra::sample::panAndZoomFrame(*photo, width, height, f, kEncodedFrames);
+    MovraMakePutVideo(handle, target, target * 3, f == 0, pixels.data());
+  }
+  if (MovraMakeClose(handle, 0) == 0) return {};
+  movies[key] = name;
+  return name;
+}
+
+// Width, height and the data rate in bytes per second (those of the
+// encoding benchmark).
+void BM_PlayEncodedMovie(benchmark::State& state) {
+  const auto width = static_cast<std::uint32_t>(state.range(0));
+  const auto height = static_cast<std::uint32_t>(state.range(1));
+  const std::string movie = encodedMovie(width, height, static_cast<std::uint32_t>(state.range(2)));
+  zet::MovraReader* reader = movie.empty() ? nullptr : zet::MovraReaderOpen(movie.c_str(), 0x08004000);
+  if (!reader) {
+    state.SkipWithError("the sample movie could not be made or opened");
+    return;
+  }
+  YUV_init(3);
+  std::vector<std::uint8_t> bitmap(std::size_t{width} * height * 4);
+  std::uint32_t frame = 0;
+  for (auto _ : state) {
+    if (frame == reader->frames) {
+      zet::MovraReaderSeek(reader, 0, 0);
+      frame = 0;
+    }
+    if (zet::MovraReaderDecode(reader) != 0) {
+      state.SkipWithError("a frame failed to decode");
+      break;
+    }
+    zet::MovraReaderBlit(reader, bitmap.data(), static_cast<std::int32_t>(width * 4), height, 0, 0, 3);
+    benchmark::DoNotOptimize(bitmap.data());
+    zet::MovraReaderNext(reader);
+    ++frame;
+  }
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["coded_kB_per_frame"] =
+      static_cast<double>(reader->frame_offsets[reader->frames] - reader->frame_offsets[0]) / reader->frames / 1024.0;
+  zet::MovraReaderClose(reader);
+}
+
+BENCHMARK(BM_PlayEncodedMovie)
+    ->Args({640, 480, 400000})
+    ->Args({1280, 720, 1000000})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
