@@ -2,7 +2,11 @@
 // added, the video copied byte for byte, the input checked before anything
 // is written, and the output replaced only when the mix completes.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -182,6 +186,31 @@ TEST_F(MovieMix, AStopDiscardsTheOutputAndKeepsTheOldOne) {
   log_.stopAt = 3;
   MovraMakeTrack track{1, 22050, 16, 1, 40, 0, steadySound};
   EXPECT_EQ(MovraMix(input_.c_str(), output_.c_str(), 0, 0, 0, 0, 1, &track, record), 0u);
+  EXPECT_EQ(zet::testing::readFile(output_), "old contents");
+  EXPECT_FALSE(std::filesystem::exists(output_ + ".tmp"));
+}
+
+TEST_F(MovieMix, AShortWriteDiscardsTheOutputKeepsTheOldOneAndSaysWhy) {
+  makeMovie(1);
+  zet::testing::writeFile(output_, "old contents");
+  const auto inputBytes = std::filesystem::file_size(input_);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // A file-size limit below the mix's size stands for a full drive.
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{inputBytes / 2, inputBytes / 2};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    MovraMakeTrack track{5, 22050, 16, 1, 40, 0, steadySound};
+    const std::uint32_t size = MovraMix(input_.c_str(), output_.c_str(), 0, 0, 0, 0, 1, &track, record);
+    const bool said =
+        log_.errors == std::vector<std::string>{"Movra couldn't write the whole file (the drive may be full)."};
+    _exit(size == 0 && said ? 0 : 11);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(zet::testing::readFile(output_), "old contents");
   EXPECT_FALSE(std::filesystem::exists(output_ + ".tmp"));
 }
