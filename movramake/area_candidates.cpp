@@ -67,17 +67,7 @@ void buildAreaCandidates(const AreaInputs& inputs, const BlockCosts& costs, Cand
                 2 * costs.colour + costs.pattern, expandedError(pattern, inputs.source)});
     }
     const unsigned scan = chooseRunScan(reduced);
-    const BlockSamples along = scanned(reduced, scan);
-    CandidatePool runs;
-    for (std::uint32_t threshold = 0; threshold < 256;) {
-      const RunFill runFill = fillRuns(along, threshold);
-      const auto parameter = static_cast<std::uint16_t>(scan * 256 + threshold);
-      const std::uint32_t rate = 1024 + runBlockCost(segmentRuns(runFill.values), costs.run, costs.colour);
-      runs.add({kRunBlock, parameter, rate, expandedError(runBlockValues(reduced, parameter), inputs.source)});
-      threshold = runFill.nextThreshold;
-    }
-    reduceToStaircase(runs);
-    for (unsigned i = 0; i < runs.count; ++i) pool.add(runs.items[i]);
+    addRunFamily(scan, RunSplitter(scanned(reduced, scan), scannedCells(inputs.source, scan)), costs, pool);
     addIntraFamily(reduced, costs, [&](const BlockSamples& rebuilt) { return expandedError(rebuilt, inputs.source); },
                    pool);
     pool.add({kRawBlock, 0, 64 * costs.colour, expandedError(reduced, inputs.source)});

@@ -8,7 +8,6 @@
 #include "candidate_pruning.h"
 #include "pattern_coding.h"
 #include "residue_coding.h"
-#include "scan_orders.h"
 #include "transform_coding.h"
 
 namespace movra {
@@ -20,21 +19,6 @@ BlockSamples filled(std::uint8_t colour) {
   BlockSamples block;
   block.fill(colour);
   return block;
-}
-
-void addRunFamily(const BlockSamples& source, const BlockCosts& costs, CandidatePool& pool) {
-  const unsigned scan = chooseRunScan(source);
-  const BlockSamples along = scanned(source, scan);
-  CandidatePool family;
-  RunSplitter splitter(along);
-  for (std::uint32_t threshold = 0; threshold < 256;) {
-    const RunFill fill = splitter.fill(threshold);
-    const std::uint32_t rate = 1024 + runBlockCost(segmentRuns(fill.values), costs.run, costs.colour);
-    family.add({kRunBlock, static_cast<std::uint16_t>(scan * 256 + threshold), rate, splitter.lastError()});
-    threshold = fill.nextThreshold;
-  }
-  reduceToStaircase(family);
-  for (unsigned i = 0; i < family.count; ++i) pool.add(family.items[i]);
 }
 
 void addResidueFamily(const BlockInputs& inputs, const BlockCosts& costs, CandidatePool& pool) {
@@ -116,12 +100,16 @@ std::uint8_t fillColour(const BlockSamples& sorted) {
   return static_cast<std::uint8_t>((sorted[31] + sorted[32]) / 2);
 }
 
-BlockSamples runBlockValues(const BlockSamples& source, std::uint16_t parameter) {
-  const unsigned scan = parameter >> 8;
-  const RunFill fill = fillRuns(scanned(source, scan), parameter & 0xFF);
-  BlockSamples block{};
-  for (unsigned k = 0; k < 64; ++k) block[zet::runScanOrders[scan][k]] = fill.values[k];
-  return block;
+void addRunFamily(unsigned scan, RunSplitter splitter, const BlockCosts& costs, CandidatePool& pool) {
+  CandidatePool family;
+  for (std::uint32_t threshold = 0; threshold < 256;) {
+    const RunSplit split = splitter.split(threshold);
+    const std::uint32_t rate = 1024 + runBlockCost(split.sameAsNext, costs.run, costs.colour);
+    family.add({kRunBlock, static_cast<std::uint16_t>(scan * 256 + threshold), rate, split.error});
+    threshold = split.nextThreshold;
+  }
+  reduceToStaircase(family);
+  for (unsigned i = 0; i < family.count; ++i) pool.add(family.items[i]);
 }
 
 void buildBlockCandidates(const BlockInputs& inputs, const BlockCosts& costs, CandidateList& list) {
@@ -147,7 +135,8 @@ void buildBlockCandidates(const BlockInputs& inputs, const BlockCosts& costs, Ca
       pool.add({kPatternBlock, static_cast<std::uint16_t>(colours->low + 256 * colours->high),
                 2 * costs.colour + costs.pattern, sad64(pattern.data(), source.data())});
     }
-    addRunFamily(source, costs, pool);
+    const unsigned scan = chooseRunScan(source);
+    addRunFamily(scan, RunSplitter(scanned(source, scan)), costs, pool);
     addIntraFamily(source, costs, [&](const BlockSamples& rebuilt) { return sad64(rebuilt.data(), source.data()); },
                    pool);
     if (inputs.inter) {

@@ -31,7 +31,9 @@ void addIntraFamily(const BlockSamples& samples, const BlockCosts& costs,
 // The colour of a FILL candidate: the middle of the sorted samples.
 std::uint8_t fillColour(const BlockSamples& sorted);
 
-// The RUN candidate's filled block (natural order) for its parameter.
-BlockSamples runBlockValues(const BlockSamples& source, std::uint16_t parameter);
+// The RUN candidates of the samples that `splitter` cuts along `scan` (with
+// its errors): one for each threshold that changes the cut, reduced to their
+// staircase.
+void addRunFamily(unsigned scan, RunSplitter splitter, const BlockCosts& costs, CandidatePool& pool);
 
 }  // namespace movra

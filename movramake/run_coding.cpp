@@ -1,11 +1,49 @@
 #include "run_coding.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 
 #include "scan_orders.h"
 
 namespace movra {
+namespace {
+
+// Positions 0..62 each marked as filled like their successor.
+constexpr std::uint64_t kAllSame = ~std::uint64_t{0} >> 1;
+
+// Walks the segments of a filled block as the decoder takes them: from
+// position 0 while at most one position is left, `visit(start, length,
+// repeat)` for each. True when position 63 is left over for one more colour.
+template <typename Visit>
+bool walkSegments(std::uint64_t sameAsNext, Visit&& visit) {
+  unsigned i = 0;
+  while (i < 63) {
+    const bool repeat = (sameAsNext >> i) & 1;
+    unsigned length = 0;
+    if (repeat) {
+      // Bit 63 is clear, so the count of equal successors stops at the block's end.
+      length = std::min(16u, 1 + static_cast<unsigned>(std::countr_one(sameAsNext >> i)));
+    } else {
+      // A literal takes each following position up to 62 that differs from its
+      // successor; one that reached position 62 takes the last position too.
+      const auto differing = static_cast<unsigned>(std::countr_zero(sameAsNext >> (i + 1)));
+      length = 1 + std::min({differing, 62 - i, 15u});
+      if (i + length == 63 && length < 16) ++length;
+    }
+    visit(i, length, repeat);
+    i += length;
+  }
+  return i == 63;
+}
+
+std::uint64_t sameAsNextOf(const BlockSamples& values) {
+  std::uint64_t same = 0;
+  for (unsigned i = 0; i < 63; ++i) same |= std::uint64_t{values[i] == values[i + 1]} << i;
+  return same;
+}
+
+}  // namespace
 
 unsigned chooseRunScan(const BlockSamples& samples) {
   unsigned best = 0;
@@ -31,97 +69,107 @@ BlockSamples scanned(const BlockSamples& samples, unsigned scan) {
   return out;
 }
 
-RunSplitter::RunSplitter(const BlockSamples& scannedSamples) : samples_(scannedSamples) {
-  for (unsigned start = 0; start < 64; ++start) {
-    std::uint8_t low = samples_[start], high = low;
-    for (unsigned n = 0; n < 16 && start + n < 64; ++n) {
-      low = std::min(low, samples_[start + n]);
-      high = std::max(high, samples_[start + n]);
-      spread_[start][n] = static_cast<std::uint8_t>(high - low);
-    }
+std::array<std::uint8_t, 256> scannedCells(const std::array<std::uint8_t, 256>& area, unsigned scan) {
+  std::array<std::uint8_t, 256> cells{};
+  for (unsigned k = 0; k < 64; ++k) {
+    const unsigned position = zet::runScanOrders[scan][k];
+    const unsigned top = (position / 8) * 32 + (position % 8) * 2;
+    cells[4 * k] = area[top];
+    cells[4 * k + 1] = area[top + 1];
+    cells[4 * k + 2] = area[top + 16];
+    cells[4 * k + 3] = area[top + 17];
   }
+  return cells;
 }
 
-std::uint8_t RunSplitter::median(unsigned start, unsigned length) {
-  know(start, length);
-  return median_[start][length - 1];
+RunSplitter::RunSplitter(const BlockSamples& scannedSamples) : samples_(scannedSamples), width_(1) {
+  std::copy(scannedSamples.begin(), scannedSamples.end(), measured_.begin());
 }
 
-std::uint32_t RunSplitter::error(unsigned start, unsigned length) {
-  know(start, length);
-  return error_[start][length - 1];
+RunSplitter::RunSplitter(const BlockSamples& scannedSamples, const std::array<std::uint8_t, 256>& cells)
+    : samples_(scannedSamples), measured_(cells), width_(4) {}
+
+RunSplitter::Start& RunSplitter::startAt(unsigned start) {
+  Start& at = starts_[start];
+  if ((started_ >> start) & 1) return at;
+  started_ |= std::uint64_t{1} << start;
+  std::uint8_t low = samples_[start], high = low;
+  for (unsigned n = 0; n < 16 && start + n < 64; ++n) {
+    low = std::min(low, samples_[start + n]);
+    high = std::max(high, samples_[start + n]);
+    at.spread[n] = static_cast<std::uint8_t>(high - low);
+  }
+  at.sortedCount = 0;
+  return at;
 }
 
-void RunSplitter::know(unsigned start, unsigned length) {
-  const std::size_t index = start * 16 + length - 1;
-  if (known_[index]) return;
-  known_[index] = true;
-  std::array<std::uint8_t, 16> run{};
-  for (unsigned i = 0; i < length; ++i) {
+void RunSplitter::growTo(Start& at, unsigned start, unsigned length) {
+  if (length == at.sortedCount) return;
+  if (length < at.sortedCount) at.sortedCount = 0;
+  for (unsigned i = at.sortedCount; i < length; ++i) {
     const std::uint8_t value = samples_[start + i];
-    unsigned at = i;
-    for (; at > 0 && run[at - 1] > value; --at) run[at] = run[at - 1];
-    run[at] = value;
+    unsigned place = i;
+    for (; place > 0 && at.sorted[place - 1] > value; --place) at.sorted[place] = at.sorted[place - 1];
+    at.sorted[place] = value;
   }
-  const int middle = length % 2 ? run[length / 2] : (run[length / 2 - 1] + run[length / 2]) / 2;
-  std::uint32_t sum = 0;
-  for (unsigned i = 0; i < length; ++i) sum += static_cast<std::uint32_t>(std::abs(middle - run[i]));
-  median_[start][length - 1] = static_cast<std::uint8_t>(middle);
-  error_[start][length - 1] = sum;
+  at.sortedCount = length;
+  const int middle =
+      length % 2 ? at.sorted[length / 2] : (at.sorted[length / 2 - 1] + at.sorted[length / 2]) / 2;
+  std::uint32_t error = 0;
+  for (unsigned j = start * width_; j < (start + length) * width_; ++j) {
+    error += static_cast<std::uint32_t>(std::abs(middle - measured_[j]));
+  }
+  at.median = static_cast<std::uint8_t>(middle);
+  at.error = error;
 }
 
-RunFill RunSplitter::fill(std::uint32_t threshold) {
-  RunFill fill{};
-  fill.nextThreshold = 256;
-  lastError_ = 0;
-  unsigned start = 0;
-  while (start < 64) {
+RunSplit RunSplitter::split(std::uint32_t threshold) {
+  RunSplit split;
+  split.sameAsNext = kAllSame;
+  runCount_ = 0;
+  for (unsigned start = 0; start < 64;) {
+    Start& at = startAt(start);
     const unsigned room = std::min(16u, 64 - start);
     unsigned length = 1;
-    while (length < room && spread_[start][length] <= threshold) ++length;
-    if (length < room) fill.nextThreshold = std::min<std::uint32_t>(fill.nextThreshold, spread_[start][length]);
-    const std::uint8_t value = median(start, length);
-    for (unsigned i = start; i < start + length; ++i) fill.values[i] = value;
-    lastError_ += error(start, length);
+    while (length < room && at.spread[length] <= threshold) ++length;
+    if (length < room) split.nextThreshold = std::min<std::uint32_t>(split.nextThreshold, at.spread[length]);
+    growTo(at, start, length);
+    if (runCount_ > 0 && runs_[runCount_ - 1].value != at.median) split.sameAsNext &= ~(std::uint64_t{1} << (start - 1));
+    runs_[runCount_++] = {static_cast<std::uint8_t>(start), static_cast<std::uint8_t>(length), at.median};
+    split.error += at.error;
     start += length;
   }
-  return fill;
+  return split;
+}
+
+BlockSamples RunSplitter::filledValues() const {
+  BlockSamples values{};
+  for (unsigned r = 0; r < runCount_; ++r) {
+    std::fill_n(values.begin() + runs_[r].start, runs_[r].length, runs_[r].value);
+  }
+  return values;
 }
 
 RunFill fillRuns(const BlockSamples& scannedSamples, std::uint32_t threshold) {
-  return RunSplitter(scannedSamples).fill(threshold);
+  RunSplitter splitter(scannedSamples);
+  const RunSplit split = splitter.split(threshold);
+  return {splitter.filledValues(), split.nextThreshold};
 }
 
-RunSegments segmentRuns(const BlockSamples& v) {
+RunSegments segmentRuns(const BlockSamples& filled) {
   RunSegments out;
-  unsigned i = 0;
-  while (i < 63) {
-    RunSegment segment;
-    segment.start = static_cast<std::uint8_t>(i);
-    unsigned next = i + 1;
-    if (v[i + 1] == v[i]) {
-      segment.repeat = true;
-      while (next < 64 && next - i < 16 && v[next] == v[i]) ++next;
-    } else {
-      while (next < 63 && next - i < 16 && v[next] != v[next + 1]) ++next;
-      // A literal that reached position 62 takes the last position too.
-      if (next == 63 && next - i < 16) ++next;
-    }
-    segment.length = static_cast<std::uint8_t>(next - i);
-    out.segments[out.count++] = segment;
-    i = next;
-  }
-  out.lastAlone = i == 63;
+  out.lastAlone = walkSegments(sameAsNextOf(filled), [&](unsigned start, unsigned length, bool repeat) {
+    out.segments[out.count++] = {static_cast<std::uint8_t>(start), static_cast<std::uint8_t>(length), repeat};
+  });
   return out;
 }
 
-std::uint32_t runBlockCost(const RunSegments& segments, std::uint32_t runCost, std::uint32_t colourCost) {
-  std::uint32_t cost = segments.lastAlone ? colourCost : 0;
-  for (unsigned s = 0; s < segments.count; ++s) {
-    const RunSegment& segment = segments.segments[s];
-    cost += runCost + 256 + (segment.repeat ? 1 : segment.length) * colourCost;
-  }
-  return cost;
+std::uint32_t runBlockCost(std::uint64_t sameAsNext, std::uint32_t runCost, std::uint32_t colourCost) {
+  std::uint32_t cost = 0;
+  const bool lastAlone = walkSegments(sameAsNext, [&](unsigned, unsigned length, bool repeat) {
+    cost += runCost + 256 + (repeat ? 1 : length) * colourCost;
+  });
+  return lastAlone ? cost + colourCost : cost;
 }
 
 }  // namespace movra

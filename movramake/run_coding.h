@@ -4,7 +4,6 @@
 #pragma once
 
 #include <array>
-#include <bitset>
 #include <cstdint>
 
 namespace movra {
@@ -18,6 +17,10 @@ unsigned chooseRunScan(const BlockSamples& samples);
 
 BlockSamples scanned(const BlockSamples& samples, unsigned scan);
 
+// The four samples of a 16 x 16 area (row by row) that each position of an
+// 8 x 8 block doubled onto it covers, position after position in scan order.
+std::array<std::uint8_t, 256> scannedCells(const std::array<std::uint8_t, 256>& area, unsigned scan);
+
 struct RunFill {
   BlockSamples values{};        // in scan order, each run filled with its median
   std::uint32_t nextThreshold;  // the smallest spread that ended a run; 256 if none
@@ -27,28 +30,51 @@ struct RunFill {
 // spread (largest - smallest) stays within `threshold`.
 RunFill fillRuns(const BlockSamples& scannedSamples, std::uint32_t threshold);
 
-// The same cuts for many thresholds of one block: the spread and median of
-// every run a cut can produce are worked out once.
+// One cut of a block into runs, without the filled values.
+struct RunSplit {
+  std::uint32_t error = 0;          // of the filled runs against the measured samples
+  std::uint32_t nextThreshold = 256;  // the smallest spread that ended a run; 256 if none
+  std::uint64_t sameAsNext = 0;     // bit i: positions i and i + 1 are filled alike (i < 63)
+};
+
+// The same cuts for many thresholds of one block. A run's median and error
+// are worked out when a cut first needs them; since a rising threshold only
+// lengthens the run that starts at a given position, each start keeps its
+// values sorted and takes in the next ones as its run grows.
 class RunSplitter {
  public:
+  // Errors against the scanned samples themselves.
   explicit RunSplitter(const BlockSamples& scannedSamples);
-  RunFill fill(std::uint32_t threshold);
-  // The error of the last fill against the scanned samples.
-  std::uint32_t lastError() const { return lastError_; }
+  // Errors against the 4 samples of `cells` (scannedCells) each position covers.
+  RunSplitter(const BlockSamples& scannedSamples, const std::array<std::uint8_t, 256>& cells);
+
+  // Thresholds are best given in rising order; any order gives the same cuts.
+  RunSplit split(std::uint32_t threshold);
+  // The last split's runs, each filled with its median.
+  BlockSamples filledValues() const;
 
  private:
-  std::uint8_t median(unsigned start, unsigned length);
-  std::uint32_t error(unsigned start, unsigned length);
-  void know(unsigned start, unsigned length);
+  struct Start {
+    std::array<std::uint8_t, 16> spread;  // [n]: of the run of the n + 1 values from here
+    std::array<std::uint8_t, 16> sorted;  // the first `sortedCount` values from here
+    unsigned sortedCount;
+    std::uint8_t median;  // of the first `sortedCount` values
+    std::uint32_t error;
+  };
+  struct Run {
+    std::uint8_t start, length, value;
+  };
 
-  const BlockSamples& samples_;
-  // [s][n]: the run of the n + 1 values from s. Medians and errors are
-  // worked out when a cut first needs them; `known_` marks which are.
-  std::array<std::array<std::uint8_t, 16>, 64> spread_;
-  std::array<std::array<std::uint8_t, 16>, 64> median_;
-  std::array<std::array<std::uint32_t, 16>, 64> error_;
-  std::bitset<64 * 16> known_;
-  std::uint32_t lastError_ = 0;
+  Start& startAt(unsigned start);
+  void growTo(Start& at, unsigned start, unsigned length);
+
+  BlockSamples samples_;
+  std::array<std::uint8_t, 256> measured_;  // `width_` samples per position
+  unsigned width_;
+  std::uint64_t started_ = 0;  // bit s: starts_[s] is set up
+  std::array<Start, 64> starts_;
+  std::array<Run, 64> runs_;
+  unsigned runCount_ = 0;
 };
 
 struct RunSegment {
@@ -67,8 +93,9 @@ struct RunSegments {
 // How the plane writer cuts a filled block into segments.
 RunSegments segmentRuns(const BlockSamples& filled);
 
-// The bits of those segments in 1/256 bit: each segment its run code and
-// flag bit plus its colours.
-std::uint32_t runBlockCost(const RunSegments& segments, std::uint32_t runCost, std::uint32_t colourCost);
+// The bits of the segments of a filled block whose equal neighbours are
+// marked as in RunSplit::sameAsNext, in 1/256 bit: each segment its run code
+// and flag bit plus its colours.
+std::uint32_t runBlockCost(std::uint64_t sameAsNext, std::uint32_t runCost, std::uint32_t colourCost);
 
 }  // namespace movra

@@ -1,0 +1,201 @@
+// RUN blocks: the splitter's cuts, errors and costs,
+// each against the plain rule worked out the slow way.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <random>
+#include <vector>
+
+#include "area_candidates.h"
+#include "run_coding.h"
+#include "scan_orders.h"
+
+namespace movra {
+namespace {
+
+struct PlainFill {
+  BlockSamples values{};
+  std::uint32_t nextThreshold = 256;
+};
+
+PlainFill plainFill(const BlockSamples& samples, std::uint32_t threshold) {
+  PlainFill fill;
+  for (unsigned start = 0; start < 64;) {
+    unsigned length = 1;
+    while (length < 16 && start + length < 64) {
+      const auto [low, high] = std::minmax_element(samples.begin() + start, samples.begin() + start + length + 1);
+      if (static_cast<std::uint32_t>(*high - *low) > threshold) {
+        fill.nextThreshold = std::min<std::uint32_t>(fill.nextThreshold, static_cast<std::uint32_t>(*high - *low));
+        break;
+      }
+      ++length;
+    }
+    std::vector<std::uint8_t> run(samples.begin() + start, samples.begin() + start + length);
+    std::sort(run.begin(), run.end());
+    const auto median = static_cast<std::uint8_t>(length % 2 ? run[length / 2]
+                                                             : (run[length / 2 - 1] + run[length / 2]) / 2);
+    std::fill_n(fill.values.begin() + start, length, median);
+    start += length;
+  }
+  return fill;
+}
+
+RunSegments plainSegments(const BlockSamples& v) {
+  RunSegments out;
+  unsigned i = 0;
+  while (i < 63) {
+    RunSegment segment;
+    segment.start = static_cast<std::uint8_t>(i);
+    unsigned next = i + 1;
+    if (v[i + 1] == v[i]) {
+      segment.repeat = true;
+      while (next < 64 && next - i < 16 && v[next] == v[i]) ++next;
+    } else {
+      while (next < 63 && next - i < 16 && v[next] != v[next + 1]) ++next;
+      if (next == 63 && next - i < 16) ++next;
+    }
+    segment.length = static_cast<std::uint8_t>(next - i);
+    out.segments[out.count++] = segment;
+    i = next;
+  }
+  out.lastAlone = i == 63;
+  return out;
+}
+
+std::uint32_t plainCost(const RunSegments& segments, std::uint32_t runCost, std::uint32_t colourCost) {
+  std::uint32_t cost = segments.lastAlone ? colourCost : 0;
+  for (unsigned s = 0; s < segments.count; ++s) {
+    cost += runCost + 256 + (segments.segments[s].repeat ? 1 : segments.segments[s].length) * colourCost;
+  }
+  return cost;
+}
+
+std::uint32_t plainError(const BlockSamples& a, const BlockSamples& b) {
+  std::uint32_t sum = 0;
+  for (unsigned i = 0; i < 64; ++i) sum += static_cast<std::uint32_t>(std::abs(a[i] - b[i]));
+  return sum;
+}
+
+std::uint64_t plainSameAsNext(const BlockSamples& values) {
+  std::uint64_t same = 0;
+  for (unsigned i = 0; i < 63; ++i) {
+    if (values[i] == values[i + 1]) same |= std::uint64_t{1} << i;
+  }
+  return same;
+}
+
+void expectSameSegments(const RunSegments& got, const RunSegments& want) {
+  ASSERT_EQ(got.count, want.count);
+  EXPECT_EQ(got.lastAlone, want.lastAlone);
+  for (unsigned s = 0; s < want.count; ++s) {
+    EXPECT_EQ(got.segments[s].start, want.segments[s].start) << "segment " << s;
+    EXPECT_EQ(got.segments[s].length, want.segments[s].length) << "segment " << s;
+    EXPECT_EQ(got.segments[s].repeat, want.segments[s].repeat) << "segment " << s;
+  }
+}
+
+// Blocks whose cuts reach the rule's corners: one run, runs of exactly 16,
+// every value its own run, ramps that end runs at every threshold, and noise.
+std::vector<BlockSamples> testBlocks() {
+  std::vector<BlockSamples> blocks;
+  auto add = [&](auto sample) {
+    BlockSamples block{};
+    for (unsigned i = 0; i < 64; ++i) block[i] = static_cast<std::uint8_t>(sample(i));
+    blocks.push_back(block);
+  };
+  add([](unsigned) { return 77; });
+  add([](unsigned i) { return i % 2 ? 255 : 0; });
+  add([](unsigned i) { return i * 4; });
+  add([](unsigned i) { return 255 - i * 3; });
+  add([](unsigned i) { return (i / 16) * 60; });
+  add([](unsigned i) { return i < 63 ? (i / 16) * 60 : 9; });
+  add([](unsigned i) { return i < 48 ? 5 : i; });
+  add([](unsigned i) { return i < 47 ? 5 : i; });
+  add([](unsigned i) { return (i / 15) % 2 ? 200 : 10; });
+  add([](unsigned i) { return (i * i) % 7; });
+  std::mt19937 random(5);
+  for (unsigned n = 0; n < 200; ++n) {
+    const unsigned spread = 1u << (n % 9);
+    const unsigned base = static_cast<unsigned>(random() % 256);
+    add([&](unsigned) { return std::min(255u, base + static_cast<unsigned>(random()) % spread); });
+  }
+  return blocks;
+}
+
+TEST(RunCoding, SplitsAgreeWithThePlainRuleAtEveryThreshold) {
+  constexpr std::uint32_t kRunCost = 700, kColourCost = 1500;
+  for (const BlockSamples& samples : testBlocks()) {
+    RunSplitter splitter(samples);
+    for (std::uint32_t threshold = 0; threshold < 256;) {
+      SCOPED_TRACE(testing::Message() << "first sample " << int{samples[0]} << " threshold " << threshold);
+      const PlainFill want = plainFill(samples, threshold);
+      const RunSplit split = splitter.split(threshold);
+      ASSERT_EQ(split.nextThreshold, want.nextThreshold);
+      ASSERT_EQ(splitter.filledValues(), want.values);
+      EXPECT_EQ(split.error, plainError(want.values, samples));
+      EXPECT_EQ(split.sameAsNext, plainSameAsNext(want.values));
+      EXPECT_EQ(runBlockCost(split.sameAsNext, kRunCost, kColourCost),
+                plainCost(plainSegments(want.values), kRunCost, kColourCost));
+      EXPECT_EQ(fillRuns(samples, threshold).values, want.values);
+      threshold = split.nextThreshold;
+    }
+  }
+}
+
+TEST(RunCoding, ThresholdsInAnyOrderGiveTheSameSplits) {
+  const std::vector<BlockSamples> blocks = testBlocks();
+  for (std::size_t b = 0; b < blocks.size(); b += 7) {
+    RunSplitter splitter(blocks[b]);
+    for (const std::uint32_t threshold : {40u, 3u, 255u, 0u, 17u, 16u, 200u, 1u}) {
+      const RunSplit split = splitter.split(threshold);
+      const PlainFill want = plainFill(blocks[b], threshold);
+      EXPECT_EQ(splitter.filledValues(), want.values) << "block " << b << " threshold " << threshold;
+      EXPECT_EQ(split.error, plainError(want.values, blocks[b]));
+    }
+  }
+}
+
+TEST(RunCoding, AreaErrorsCoverEveryPixelOfTheDoubledBlock) {
+  std::mt19937 random(9);
+  for (unsigned n = 0; n < 40; ++n) {
+    AreaSamples area{};
+    const unsigned spread = 1u << (n % 9);
+    for (auto& pixel : area) pixel = static_cast<std::uint8_t>(random() % spread);
+    const BlockSamples reduced = reduceArea(area);
+    const unsigned scan = n % zet::kRunScanOrders;
+    const BlockSamples along = scanned(reduced, scan);
+    RunSplitter splitter(along, scannedCells(area, scan));
+    for (std::uint32_t threshold = 0; threshold < 256;) {
+      const RunSplit split = splitter.split(threshold);
+      const BlockSamples filled = plainFill(along, threshold).values;
+      BlockSamples block{};
+      for (unsigned k = 0; k < 64; ++k) block[zet::runScanOrders[scan][k]] = filled[k];
+      const AreaSamples doubled = expandBlock(block);
+      std::uint32_t want = 0;
+      for (unsigned p = 0; p < 256; ++p) want += static_cast<std::uint32_t>(std::abs(doubled[p] - area[p]));
+      EXPECT_EQ(split.error, want) << "area " << n << " threshold " << threshold;
+      threshold = split.nextThreshold;
+    }
+  }
+}
+
+TEST(RunCoding, SegmentsAgreeWithThePlainWalk) {
+  // Few colours make long repeats, lone positions and literals ending at
+  // every place, the last two positions included; many make long literals.
+  std::mt19937 random(13);
+  for (unsigned n = 0; n < 3000; ++n) {
+    BlockSamples values{};
+    const unsigned colours = n % 4 == 3 ? 256 : 2 + n % 4;
+    const unsigned stay = n % 5;
+    for (unsigned i = 0; i < 64; ++i) {
+      values[i] = i > 0 && random() % 5 < stay ? values[i - 1] : static_cast<std::uint8_t>(random() % colours);
+    }
+    SCOPED_TRACE(n);
+    expectSameSegments(segmentRuns(values), plainSegments(values));
+    EXPECT_EQ(runBlockCost(plainSameAsNext(values), 300, 1100), plainCost(plainSegments(values), 300, 1100));
+  }
+}
+
+}  // namespace
+}  // namespace movra
