@@ -1,5 +1,7 @@
 #include "run_coding.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <bit>
 #include <cstdlib>
@@ -37,24 +39,110 @@ bool walkSegments(std::uint64_t sameAsNext, Visit&& visit) {
   return i == 63;
 }
 
+// The scan orders step between 221 distinct pairs of positions, so each
+// pair's step is measured once per block and every order adds up its 63.
+constexpr unsigned kMaxScanSteps = 256;
+
+struct ScanSteps {
+  std::array<std::array<std::uint8_t, 2>, kMaxScanSteps> pairs{};
+  unsigned pairCount = 0;
+  std::array<std::array<std::uint8_t, 63>, zet::kRunScanOrders> ofScan{};  // indices into `pairs`
+};
+
+const ScanSteps& scanSteps() {
+  static const ScanSteps steps = [] {
+    ScanSteps made;
+    std::array<std::array<std::uint16_t, 64>, 64> index{};  // of pair (a, b) + 1; 0: not listed yet
+    for (unsigned scan = 0; scan < zet::kRunScanOrders; ++scan) {
+      const zet::BlockOrder& order = zet::runScanOrders[scan];
+      for (unsigned k = 1; k < 64; ++k) {
+        const std::uint8_t a = std::min(order[k - 1], order[k]), b = std::max(order[k - 1], order[k]);
+        if (index[a][b] == 0) {
+          made.pairs[made.pairCount] = {a, b};
+          index[a][b] = static_cast<std::uint16_t>(++made.pairCount);
+        }
+        made.ofScan[scan][k - 1] = static_cast<std::uint8_t>(index[a][b] - 1);
+      }
+    }
+    return made;
+  }();
+  return steps;
+}
+
 std::uint64_t sameAsNextOf(const BlockSamples& values) {
   std::uint64_t same = 0;
   for (unsigned i = 0; i < 63; ++i) same |= std::uint64_t{values[i] == values[i + 1]} << i;
   return same;
 }
 
+// The splitter's steps on 16 values at a time (SSE2, every x86-64 has it).
+__m128i load16(const std::uint8_t* from) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)); }
+
+void store16(std::array<std::uint8_t, 16>& to, __m128i values) {
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(to.data()), values);
+}
+
+__m128i prefixMax(__m128i values) {
+  values = _mm_max_epu8(values, _mm_slli_si128(values, 1));
+  values = _mm_max_epu8(values, _mm_slli_si128(values, 2));
+  values = _mm_max_epu8(values, _mm_slli_si128(values, 4));
+  return _mm_max_epu8(values, _mm_slli_si128(values, 8));
+}
+
+// [n]: largest - smallest of the first n + 1 values.
+__m128i prefixSpreads(__m128i values) {
+  const __m128i ones = _mm_set1_epi8(-1);
+  const __m128i low = _mm_xor_si128(prefixMax(_mm_xor_si128(values, ones)), ones);
+  return _mm_sub_epi8(prefixMax(values), low);
+}
+
+// How many of the rising spreads are at most `threshold`.
+unsigned countWithin(const std::array<std::uint8_t, 16>& spreads, std::uint32_t threshold) {
+  const __m128i limit = _mm_set1_epi8(static_cast<char>(std::min<std::uint32_t>(threshold, 255)));
+  const __m128i over = _mm_subs_epu8(load16(spreads.data()), limit);
+  const auto within = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(over, _mm_setzero_si128())));
+  return static_cast<unsigned>(std::countr_one(within));
+}
+
+// `value` taken into sorted lanes whose unused tail holds 255: each lane
+// becomes the larger of its left neighbour and the value, unless it is
+// already smaller.
+__m128i insertSorted(__m128i sorted, std::uint8_t value) {
+  const __m128i spread = _mm_set1_epi8(static_cast<char>(value));
+  return _mm_min_epu8(_mm_max_epu8(_mm_slli_si128(sorted, 1), spread), sorted);
+}
+
+// The sum of |value - sample| over `count` samples; up to 15 bytes past them are read.
+std::uint32_t distanceSum(const std::uint8_t* samples, unsigned count, std::uint8_t value) {
+  static constexpr std::array<std::uint8_t, 32> kLeading = {
+      0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+  const __m128i spread = _mm_set1_epi8(static_cast<char>(value));
+  __m128i sums = _mm_setzero_si128();
+  unsigned i = 0;
+  for (; i + 16 <= count; i += 16) sums = _mm_add_epi64(sums, _mm_sad_epu8(load16(samples + i), spread));
+  if (i < count) {
+    // Lanes past the end count as `value` itself, which adds nothing.
+    const __m128i keep = load16(kLeading.data() + 16 - (count - i));
+    const __m128i tail = _mm_or_si128(_mm_and_si128(keep, load16(samples + i)), _mm_andnot_si128(keep, spread));
+    sums = _mm_add_epi64(sums, _mm_sad_epu8(tail, spread));
+  }
+  return static_cast<std::uint32_t>(_mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+}
+
 }  // namespace
 
 unsigned chooseRunScan(const BlockSamples& samples) {
+  const ScanSteps& steps = scanSteps();
+  std::array<std::uint32_t, kMaxScanSteps> stepCost{};
+  for (unsigned p = 0; p < steps.pairCount; ++p) {
+    const int step = samples[steps.pairs[p][0]] - samples[steps.pairs[p][1]];
+    stepCost[p] = static_cast<std::uint32_t>(std::abs(step)) + (step != 0 ? 1 : 0);
+  }
   unsigned best = 0;
   std::uint32_t bestCost = ~0u;
   for (unsigned scan = 0; scan < zet::kRunScanOrders; ++scan) {
-    const zet::BlockOrder& order = zet::runScanOrders[scan];
     std::uint32_t cost = 1;
-    for (unsigned k = 1; k < 64; ++k) {
-      const int step = samples[order[k]] - samples[order[k - 1]];
-      cost += static_cast<std::uint32_t>(std::abs(step)) + (step != 0 ? 1 : 0);
-    }
+    for (const std::uint8_t step : steps.ofScan[scan]) cost += stepCost[step];
     if (cost < bestCost) {
       bestCost = cost;
       best = scan;
@@ -82,78 +170,74 @@ std::array<std::uint8_t, 256> scannedCells(const std::array<std::uint8_t, 256>& 
   return cells;
 }
 
-RunSplitter::RunSplitter(const BlockSamples& scannedSamples) : samples_(scannedSamples), width_(1) {
+RunSplitter::RunSplitter(const BlockSamples& scannedSamples) : width_(1) {
+  std::copy(scannedSamples.begin(), scannedSamples.end(), samples_.begin());
   std::copy(scannedSamples.begin(), scannedSamples.end(), measured_.begin());
 }
 
 RunSplitter::RunSplitter(const BlockSamples& scannedSamples, const std::array<std::uint8_t, 256>& cells)
-    : samples_(scannedSamples), measured_(cells), width_(4) {}
+    : width_(4) {
+  std::copy(scannedSamples.begin(), scannedSamples.end(), samples_.begin());
+  std::copy(cells.begin(), cells.end(), measured_.begin());
+}
 
-RunSplitter::Start& RunSplitter::startAt(unsigned start) {
+void RunSplitter::setUp(unsigned start) {
   Start& at = starts_[start];
-  if ((started_ >> start) & 1) return at;
   started_ |= std::uint64_t{1} << start;
-  std::uint8_t low = samples_[start], high = low;
-  for (unsigned n = 0; n < 16 && start + n < 64; ++n) {
-    low = std::min(low, samples_[start + n]);
-    high = std::max(high, samples_[start + n]);
-    at.spread[n] = static_cast<std::uint8_t>(high - low);
-  }
+  store16(at.spread, prefixSpreads(load16(samples_.data() + start)));
+  at.sorted.fill(255);
   at.sortedCount = 0;
-  return at;
 }
 
 void RunSplitter::growTo(Start& at, unsigned start, unsigned length) {
-  if (length == at.sortedCount) return;
-  if (length < at.sortedCount) at.sortedCount = 0;
-  for (unsigned i = at.sortedCount; i < length; ++i) {
-    const std::uint8_t value = samples_[start + i];
-    unsigned place = i;
-    for (; place > 0 && at.sorted[place - 1] > value; --place) at.sorted[place] = at.sorted[place - 1];
-    at.sorted[place] = value;
+  if (length < at.sortedCount) {
+    at.sorted.fill(255);
+    at.sortedCount = 0;
   }
+  __m128i sorted = load16(at.sorted.data());
+  for (unsigned i = at.sortedCount; i < length; ++i) sorted = insertSorted(sorted, samples_[start + i]);
+  store16(at.sorted, sorted);
   at.sortedCount = length;
-  const int middle =
-      length % 2 ? at.sorted[length / 2] : (at.sorted[length / 2 - 1] + at.sorted[length / 2]) / 2;
-  std::uint32_t error = 0;
-  for (unsigned j = start * width_; j < (start + length) * width_; ++j) {
-    error += static_cast<std::uint32_t>(std::abs(middle - measured_[j]));
-  }
-  at.median = static_cast<std::uint8_t>(middle);
-  at.error = error;
+  at.median = static_cast<std::uint8_t>(
+      length % 2 ? at.sorted[length / 2] : (at.sorted[length / 2 - 1] + at.sorted[length / 2]) / 2);
+  at.error = distanceSum(measured_.data() + start * width_, length * width_, at.median);
 }
 
-RunSplit RunSplitter::split(std::uint32_t threshold) {
+template <typename Visit>
+RunSplit RunSplitter::cut(std::uint32_t threshold, Visit&& visitRun) {
   RunSplit split;
   split.sameAsNext = kAllSame;
-  runCount_ = 0;
+  std::uint8_t previous = 0;
   for (unsigned start = 0; start < 64;) {
-    Start& at = startAt(start);
+    if (((started_ >> start) & 1) == 0) setUp(start);
+    Start& at = starts_[start];
     const unsigned room = std::min(16u, 64 - start);
-    unsigned length = 1;
-    while (length < room && at.spread[length] <= threshold) ++length;
+    const unsigned length = std::min(countWithin(at.spread, threshold), room);
     if (length < room) split.nextThreshold = std::min<std::uint32_t>(split.nextThreshold, at.spread[length]);
-    growTo(at, start, length);
-    if (runCount_ > 0 && runs_[runCount_ - 1].value != at.median) split.sameAsNext &= ~(std::uint64_t{1} << (start - 1));
-    runs_[runCount_++] = {static_cast<std::uint8_t>(start), static_cast<std::uint8_t>(length), at.median};
+    if (length != at.sortedCount) growTo(at, start, length);
+    if (start > 0 && at.median != previous) split.sameAsNext &= ~(std::uint64_t{1} << (start - 1));
+    previous = at.median;
     split.error += at.error;
+    visitRun(start, length, at.median);
     start += length;
   }
   return split;
 }
 
-BlockSamples RunSplitter::filledValues() const {
-  BlockSamples values{};
-  for (unsigned r = 0; r < runCount_; ++r) {
-    std::fill_n(values.begin() + runs_[r].start, runs_[r].length, runs_[r].value);
-  }
-  return values;
+RunSplit RunSplitter::split(std::uint32_t threshold) {
+  return cut(threshold, [](unsigned, unsigned, std::uint8_t) {});
+}
+
+RunSplit RunSplitter::split(std::uint32_t threshold, BlockSamples& filled) {
+  return cut(threshold, [&](unsigned start, unsigned length, std::uint8_t value) {
+    std::fill_n(filled.begin() + start, length, value);
+  });
 }
 
 RunFill fillRuns(const BlockSamples& scannedSamples, std::uint32_t threshold) {
-  RunSplitter splitter(scannedSamples);
-  const RunSplit split = splitter.split(threshold);
-  return {splitter.filledValues(), split.nextThreshold};
+  RunFill fill{};
+  fill.nextThreshold = RunSplitter(scannedSamples).split(threshold, fill.values).nextThreshold;
+  return fill;
 }
 
 RunSegments segmentRuns(const BlockSamples& filled) {

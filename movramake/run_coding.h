@@ -50,31 +50,30 @@ class RunSplitter {
 
   // Thresholds are best given in rising order; any order gives the same cuts.
   RunSplit split(std::uint32_t threshold);
-  // The last split's runs, each filled with its median.
-  BlockSamples filledValues() const;
+  // The same, with each run of the cut filled with its median into `filled`.
+  RunSplit split(std::uint32_t threshold, BlockSamples& filled);
 
  private:
   struct Start {
     std::array<std::uint8_t, 16> spread;  // [n]: of the run of the n + 1 values from here
-    std::array<std::uint8_t, 16> sorted;  // the first `sortedCount` values from here
+    std::array<std::uint8_t, 16> sorted;  // the first `sortedCount` values from here, then 255s
     unsigned sortedCount;
     std::uint8_t median;  // of the first `sortedCount` values
     std::uint32_t error;
   };
-  struct Run {
-    std::uint8_t start, length, value;
-  };
 
-  Start& startAt(unsigned start);
+  void setUp(unsigned start);
+  // Takes in the values up to `length` and works out that run's median and error.
   void growTo(Start& at, unsigned start, unsigned length);
+  template <typename Visit>
+  RunSplit cut(std::uint32_t threshold, Visit&& visitRun);
 
-  BlockSamples samples_;
-  std::array<std::uint8_t, 256> measured_;  // `width_` samples per position
+  // Both padded so that 16 values can be read from any position.
+  std::array<std::uint8_t, 64 + 15> samples_{};
+  std::array<std::uint8_t, 256 + 15> measured_{};  // `width_` samples per position
   unsigned width_;
   std::uint64_t started_ = 0;  // bit s: starts_[s] is set up
   std::array<Start, 64> starts_;
-  std::array<Run, 64> runs_;
-  unsigned runCount_ = 0;
 };
 
 struct RunSegment {

@@ -130,9 +130,10 @@ TEST(RunCoding, SplitsAgreeWithThePlainRuleAtEveryThreshold) {
     for (std::uint32_t threshold = 0; threshold < 256;) {
       SCOPED_TRACE(testing::Message() << "first sample " << int{samples[0]} << " threshold " << threshold);
       const PlainFill want = plainFill(samples, threshold);
-      const RunSplit split = splitter.split(threshold);
+      BlockSamples filled{};
+      const RunSplit split = splitter.split(threshold, filled);
       ASSERT_EQ(split.nextThreshold, want.nextThreshold);
-      ASSERT_EQ(splitter.filledValues(), want.values);
+      ASSERT_EQ(filled, want.values);
       EXPECT_EQ(split.error, plainError(want.values, samples));
       EXPECT_EQ(split.sameAsNext, plainSameAsNext(want.values));
       EXPECT_EQ(runBlockCost(split.sameAsNext, kRunCost, kColourCost),
@@ -148,10 +149,12 @@ TEST(RunCoding, ThresholdsInAnyOrderGiveTheSameSplits) {
   for (std::size_t b = 0; b < blocks.size(); b += 7) {
     RunSplitter splitter(blocks[b]);
     for (const std::uint32_t threshold : {40u, 3u, 255u, 0u, 17u, 16u, 200u, 1u}) {
-      const RunSplit split = splitter.split(threshold);
+      BlockSamples filled{};
+      const RunSplit split = splitter.split(threshold, filled);
       const PlainFill want = plainFill(blocks[b], threshold);
-      EXPECT_EQ(splitter.filledValues(), want.values) << "block " << b << " threshold " << threshold;
+      EXPECT_EQ(filled, want.values) << "block " << b << " threshold " << threshold;
       EXPECT_EQ(split.error, plainError(want.values, blocks[b]));
+      EXPECT_EQ(splitter.split(threshold).sameAsNext, split.sameAsNext);
     }
   }
 }
