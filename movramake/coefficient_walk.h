@@ -15,25 +15,19 @@ namespace movra {
 
 class CoefficientWalk {
  public:
-  enum class Mode : std::uint8_t { kEmpty, kGroupThenSplit, kSplit, kGroup, kSingle };
+  enum class Mode : std::uint8_t { kGroupThenSplit, kSplit, kGroup, kSingle };
 
-  // `magnitude` by coefficient number. An open entry only ever stands for
-  // coefficients not yet sent, so the largest magnitude of each entry's
-  // span, taken once here, answers every pass's question about it.
-  explicit CoefficientWalk(const std::array<std::uint32_t, 64>& magnitude) {
-    for (unsigned k = 0; k < 64; ++k) largest_[0][k] = magnitude[k];
-    for (unsigned k = 0; k + 4 <= 64; ++k) {
-      largest_[1][k] = std::max({magnitude[k], magnitude[k + 1], magnitude[k + 2], magnitude[k + 3]});
+  // `magnitude` by coefficient number; it must outlive the walk. An open
+  // entry only ever stands for coefficients not yet sent, so the largest
+  // magnitude of its span, taken when the entry is made, answers every
+  // pass's question about it.
+  explicit CoefficientWalk(const std::array<std::uint32_t, 64>& magnitude) : magnitude_(magnitude) {
+    for (unsigned g = 0; g < 16; ++g) {
+      groupLargest_[g] = std::max({magnitude[4 * g], magnitude[4 * g + 1], magnitude[4 * g + 2], magnitude[4 * g + 3]});
     }
-    for (unsigned k = 0; k + 16 <= 64; ++k) {
-      largest_[2][k] = std::max({largest_[1][k], largest_[1][k + 4], largest_[1][k + 8], largest_[1][k + 12]});
-    }
-    for (unsigned k = 0; k + 20 <= 64; ++k) largest_[3][k] = std::max(largest_[1][k], largest_[2][k + 4]);
   }
 
-  void pushBack(unsigned coefficient, Mode mode) {
-    entries_[tail_++] = {static_cast<std::uint8_t>(coefficient), mode};
-  }
+  void pushBack(unsigned coefficient, Mode mode) { entries_[tail_++] = entryOf(coefficient, mode); }
 
   // One pass at `threshold`: a coefficient not yet sent becomes significant
   // when its magnitude reaches it. `sendValue(k)` writes coefficient k's
@@ -41,44 +35,45 @@ class CoefficientWalk {
   // returns false.
   template <typename Sink, typename SendValue>
   bool pass(Sink& out, std::uint32_t threshold, SendValue&& sendValue) {
-    for (std::size_t p = head_; p < tail_;) {
+    // An entry empties exactly when the pass handles it, so the list keeps
+    // open entries only: [passStart, kept) gathers those this pass leaves
+    // open, and entries added at the front go below passStart and wait for
+    // the next pass.
+    const std::size_t passStart = head_;
+    std::size_t kept = passStart;
+    for (std::size_t p = passStart; p < tail_;) {
       Entry& entry = entries_[p];
-      if (entry.mode == Mode::kEmpty) {
+      const bool significant = entry.largest >= threshold;
+      out.putBit(significant);
+      if (!significant) {
+        entries_[kept++] = entry;
         ++p;
         continue;
       }
       const unsigned k = entry.coefficient;
-      const bool significant = largest_[spanIndex(entry.mode)][k] >= threshold;
-      out.putBit(significant);
-      if (!significant) {
-        ++p;
-        continue;
-      }
       switch (entry.mode) {
         case Mode::kGroupThenSplit:
-          entry = {static_cast<std::uint8_t>(k + 4), Mode::kSplit};
+          // The entry stays for its next bit, as its group of 16.
+          entry = entryOf(k + 4, Mode::kSplit);
           if (!sendGroup(out, threshold, k, sendValue)) return false;
           break;
         case Mode::kSplit:
-          entry.mode = Mode::kGroup;
+          entry = entryOf(k, Mode::kGroup);
           pushBack(k + 4, Mode::kGroup);
           pushBack(k + 8, Mode::kGroup);
           pushBack(k + 12, Mode::kGroup);
           break;
         case Mode::kGroup:
-          entry.mode = Mode::kEmpty;
           ++p;
           if (!sendGroup(out, threshold, k, sendValue)) return false;
           break;
         case Mode::kSingle:
-          entry.mode = Mode::kEmpty;
           ++p;
           if (!sendValue(k)) return false;
           break;
-        case Mode::kEmpty:
-          break;
       }
     }
+    tail_ = kept;
     return true;
   }
 
@@ -86,30 +81,39 @@ class CoefficientWalk {
   struct Entry {
     std::uint8_t coefficient;
     Mode mode;
+    std::uint32_t largest;  // of the coefficients the entry stands for
   };
 
-  // Which of `largest_` covers an entry: 1, 4, 16 or 20 coefficients from
-  // its own number.
-  static unsigned spanIndex(Mode mode) {
+  // Spans of 1, 4, 16 or 20 coefficients from the entry's own number; the
+  // longer ones start on a group of four.
+  Entry entryOf(unsigned coefficient, Mode mode) const {
+    const unsigned g = coefficient / 4;
+    std::uint32_t largest = 0;
     switch (mode) {
       case Mode::kGroupThenSplit:
-        return 3;
+        largest = std::max({groupLargest_[g], groupLargest_[g + 1], groupLargest_[g + 2], groupLargest_[g + 3],
+                            groupLargest_[g + 4]});
+        break;
       case Mode::kSplit:
-        return 2;
+        largest = std::max({groupLargest_[g], groupLargest_[g + 1], groupLargest_[g + 2], groupLargest_[g + 3]});
+        break;
       case Mode::kGroup:
-        return 1;
-      default:
-        return 0;
+        largest = groupLargest_[g];
+        break;
+      case Mode::kSingle:
+        largest = magnitude_[coefficient];
+        break;
     }
+    return {static_cast<std::uint8_t>(coefficient), mode, largest};
   }
 
   template <typename Sink, typename SendValue>
   bool sendGroup(Sink& out, std::uint32_t threshold, unsigned first, SendValue& sendValue) {
     for (unsigned k = first; k < first + 4; ++k) {
-      const bool waits = largest_[0][k] < threshold;
+      const bool waits = magnitude_[k] < threshold;
       out.putBit(waits);
       if (waits) {
-        entries_[--head_] = {static_cast<std::uint8_t>(k), Mode::kSingle};
+        entries_[--head_] = {static_cast<std::uint8_t>(k), Mode::kSingle, magnitude_[k]};
       } else if (!sendValue(k)) {
         return false;
       }
@@ -120,8 +124,10 @@ class CoefficientWalk {
   // At most 16 groups are ever sent (64 front entries) and 9 entries are
   // added at the back.
   static constexpr std::size_t kFrontRoom = 64;
-  std::array<std::array<std::uint32_t, 64>, 4> largest_;
-  std::array<Entry, kFrontRoom + 16> entries_{};
+  const std::array<std::uint32_t, 64>& magnitude_;
+  std::array<std::uint32_t, 16> groupLargest_;
+  // Only [head_, tail_) is ever read, so the rest stays unset.
+  std::array<Entry, kFrontRoom + 16> entries_;
   std::size_t head_ = kFrontRoom;
   std::size_t tail_ = kFrontRoom;
 };
