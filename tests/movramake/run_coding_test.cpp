@@ -1,4 +1,4 @@
-// RUN blocks: the splitter's cuts, errors and costs,
+// RUN blocks: the scan choice and the splitter's cuts, errors and costs,
 // each against the plain rule worked out the slow way.
 #include <gtest/gtest.h>
 
@@ -121,6 +121,39 @@ std::vector<BlockSamples> testBlocks() {
     add([&](unsigned) { return std::min(255u, base + static_cast<unsigned>(random()) % spread); });
   }
   return blocks;
+}
+
+unsigned plainScan(const BlockSamples& samples) {
+  unsigned best = 0;
+  std::uint32_t bestCost = ~0u;
+  for (unsigned scan = 0; scan < zet::kRunScanOrders; ++scan) {
+    std::uint32_t cost = 1;
+    for (unsigned k = 1; k < 64; ++k) {
+      const int step = samples[zet::runScanOrders[scan][k]] - samples[zet::runScanOrders[scan][k - 1]];
+      cost += static_cast<std::uint32_t>(std::abs(step)) + (step != 0 ? 1 : 0);
+    }
+    if (cost < bestCost) {
+      bestCost = cost;
+      best = scan;
+    }
+  }
+  return best;
+}
+
+TEST(RunCoding, TheScanChoiceAgreesWithThePlainRule) {
+  // Flat and symmetric blocks tie several orders; steps of 255 are the largest.
+  std::vector<BlockSamples> blocks = testBlocks();
+  BlockSamples checker{};
+  for (unsigned p = 0; p < 64; ++p) checker[p] = static_cast<std::uint8_t>(((p / 8) + p) % 2 ? 255 : 0);
+  blocks.push_back(checker);
+  std::mt19937 random(21);
+  for (unsigned n = 0; n < 300; ++n) {
+    BlockSamples block{};
+    const unsigned spread = 1u << (n % 9);
+    for (auto& sample : block) sample = static_cast<std::uint8_t>(random() % spread);
+    blocks.push_back(block);
+  }
+  for (std::size_t b = 0; b < blocks.size(); ++b) EXPECT_EQ(chooseRunScan(blocks[b]), plainScan(blocks[b])) << b;
 }
 
 TEST(RunCoding, SplitsAgreeWithThePlainRuleAtEveryThreshold) {
