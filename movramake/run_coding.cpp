@@ -39,36 +39,6 @@ bool walkSegments(std::uint64_t sameAsNext, Visit&& visit) {
   return i == 63;
 }
 
-// The scan orders step between 221 distinct pairs of positions, so each
-// pair's step is measured once per block and every order adds up its 63.
-constexpr unsigned kMaxScanSteps = 256;
-
-struct ScanSteps {
-  std::array<std::array<std::uint8_t, 2>, kMaxScanSteps> pairs{};
-  unsigned pairCount = 0;
-  std::array<std::array<std::uint8_t, 63>, zet::kRunScanOrders> ofScan{};  // indices into `pairs`
-};
-
-const ScanSteps& scanSteps() {
-  static const ScanSteps steps = [] {
-    ScanSteps made;
-    std::array<std::array<std::uint16_t, 64>, 64> index{};  // of pair (a, b) + 1; 0: not listed yet
-    for (unsigned scan = 0; scan < zet::kRunScanOrders; ++scan) {
-      const zet::BlockOrder& order = zet::runScanOrders[scan];
-      for (unsigned k = 1; k < 64; ++k) {
-        const std::uint8_t a = std::min(order[k - 1], order[k]), b = std::max(order[k - 1], order[k]);
-        if (index[a][b] == 0) {
-          made.pairs[made.pairCount] = {a, b};
-          index[a][b] = static_cast<std::uint16_t>(++made.pairCount);
-        }
-        made.ofScan[scan][k - 1] = static_cast<std::uint8_t>(index[a][b] - 1);
-      }
-    }
-    return made;
-  }();
-  return steps;
-}
-
 std::uint64_t sameAsNextOf(const BlockSamples& values) {
   std::uint64_t same = 0;
   for (unsigned i = 0; i < 63; ++i) same |= std::uint64_t{values[i] == values[i + 1]} << i;
@@ -80,6 +50,11 @@ __m128i load16(const std::uint8_t* from) { return _mm_loadu_si128(reinterpret_ca
 
 void store16(std::array<std::uint8_t, 16>& to, __m128i values) {
   _mm_storeu_si128(reinterpret_cast<__m128i*>(to.data()), values);
+}
+
+// The two 64-bit halves of sums of absolute differences added up.
+std::uint32_t laneTotal(__m128i sums) {
+  return static_cast<std::uint32_t>(_mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
 }
 
 __m128i prefixMax(__m128i values) {
@@ -126,23 +101,80 @@ std::uint32_t distanceSum(const std::uint8_t* samples, unsigned count, std::uint
     const __m128i tail = _mm_or_si128(_mm_and_si128(keep, load16(samples + i)), _mm_andnot_si128(keep, spread));
     sums = _mm_add_epi64(sums, _mm_sad_epu8(tail, spread));
   }
-  return static_cast<std::uint32_t>(_mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+  return laneTotal(sums);
+}
+
+// Every step a scan order takes between two positions a < b has a lane in
+// one table: lane 64k + a for b = a + kNeighbourSteps[k], and one of the
+// lanes after 256 for the few longer jumps. Each block measures all the
+// lanes at once and each order adds up the 63 lanes it takes.
+constexpr std::array<unsigned, 4> kNeighbourSteps = {1, 7, 8, 9};
+constexpr unsigned kJumpLanes = 32;
+constexpr unsigned kStepRegisters = (256 + kJumpLanes) / 16;
+
+struct ScanSteps {
+  std::array<std::array<std::uint8_t, 2>, kJumpLanes> jumps{};  // (a, b); unused ones (0, 0)
+  std::array<std::array<std::uint8_t, 16 * kStepRegisters>, zet::kRunScanOrders> taken{};  // 0xFF: a step of that order
+};
+
+const ScanSteps& scanSteps() {
+  static const ScanSteps steps = [] {
+    ScanSteps made;
+    unsigned jumpCount = 0;
+    for (unsigned scan = 0; scan < zet::kRunScanOrders; ++scan) {
+      const zet::BlockOrder& order = zet::runScanOrders[scan];
+      for (unsigned k = 1; k < 64; ++k) {
+        const std::uint8_t a = std::min(order[k - 1], order[k]), b = std::max(order[k - 1], order[k]);
+        const auto neighbour = std::find(kNeighbourSteps.begin(), kNeighbourSteps.end(), b - a);
+        unsigned lane = 0;
+        if (neighbour != kNeighbourSteps.end()) {
+          lane = 64 * static_cast<unsigned>(neighbour - kNeighbourSteps.begin()) + a;
+        } else {
+          const std::array<std::uint8_t, 2> jump = {a, b};
+          const auto* known = std::find(made.jumps.begin(), made.jumps.begin() + jumpCount, jump);
+          if (known == made.jumps.begin() + jumpCount) made.jumps[jumpCount++] = jump;
+          lane = 256 + static_cast<unsigned>(known - made.jumps.begin());
+        }
+        made.taken[scan][lane] = 0xFF;
+      }
+    }
+    return made;
+  }();
+  return steps;
 }
 
 }  // namespace
 
 unsigned chooseRunScan(const BlockSamples& samples) {
   const ScanSteps& steps = scanSteps();
-  std::array<std::uint32_t, kMaxScanSteps> stepCost{};
-  for (unsigned p = 0; p < steps.pairCount; ++p) {
-    const int step = samples[steps.pairs[p][0]] - samples[steps.pairs[p][1]];
-    stepCost[p] = static_cast<std::uint32_t>(std::abs(step)) + (step != 0 ? 1 : 0);
+  std::array<std::uint8_t, 64 + 16> padded{};
+  std::copy(samples.begin(), samples.end(), padded.begin());
+  std::array<std::uint8_t, kJumpLanes> jumps{};
+  for (unsigned j = 0; j < kJumpLanes; ++j) {
+    jumps[j] = static_cast<std::uint8_t>(std::abs(samples[steps.jumps[j][0]] - samples[steps.jumps[j][1]]));
   }
+  // Each lane's |step|, and 1 where that step is not 0.
+  __m128i sizes[kStepRegisters], moves[kStepRegisters];
+  for (unsigned k = 0; k < kNeighbourSteps.size(); ++k) {
+    for (unsigned part = 0; part < 4; ++part) {
+      const __m128i from = load16(padded.data() + 16 * part);
+      const __m128i to = load16(padded.data() + 16 * part + kNeighbourSteps[k]);
+      sizes[4 * k + part] = _mm_or_si128(_mm_subs_epu8(from, to), _mm_subs_epu8(to, from));
+    }
+  }
+  for (unsigned part = 0; part < kJumpLanes / 16; ++part) sizes[16 + part] = load16(jumps.data() + 16 * part);
+  for (unsigned r = 0; r < kStepRegisters; ++r) moves[r] = _mm_min_epu8(sizes[r], _mm_set1_epi8(1));
+
   unsigned best = 0;
   std::uint32_t bestCost = ~0u;
   for (unsigned scan = 0; scan < zet::kRunScanOrders; ++scan) {
-    std::uint32_t cost = 1;
-    for (const std::uint8_t step : steps.ofScan[scan]) cost += stepCost[step];
+    __m128i sums = _mm_setzero_si128();
+    for (unsigned r = 0; r < kStepRegisters; ++r) {
+      const __m128i taken = load16(steps.taken[scan].data() + 16 * r);
+      sums = _mm_add_epi64(sums, _mm_sad_epu8(_mm_and_si128(sizes[r], taken), _mm_setzero_si128()));
+      sums = _mm_add_epi64(sums, _mm_sad_epu8(_mm_and_si128(moves[r], taken), _mm_setzero_si128()));
+    }
+    const std::uint32_t cost = 1 + laneTotal(sums);
     if (cost < bestCost) {
       bestCost = cost;
       best = scan;
