@@ -11,6 +11,8 @@
 // truncated d x r / 32768, since both terms have the sign of d.
 #include <immintrin.h>
 
+#include <utility>
+
 #include "yuv_row_converter.h"
 
 namespace zet {
@@ -67,9 +69,10 @@ __m256i channel(__m256i lumaLow, __m256i lumaHigh, __m256i share) {
 }
 
 // Eight pixels, each written twice when the width doubles.
-void storeEight(std::uint8_t* destination, bool doubleWidth, __m256i pixels) {
+template <bool kDoubleWidth>
+void storeEight(std::uint8_t* destination, __m256i pixels) {
   auto* out = reinterpret_cast<__m256i*>(destination);
-  if (doubleWidth) {
+  if constexpr (kDoubleWidth) {
     const __m256i low = _mm256_unpacklo_epi32(pixels, pixels);
     const __m256i high = _mm256_unpackhi_epi32(pixels, pixels);
     _mm256_storeu_si256(out, _mm256_permute2x128_si256(low, high, 0x20));
@@ -79,9 +82,11 @@ void storeEight(std::uint8_t* destination, bool doubleWidth, __m256i pixels) {
   }
 }
 
-// Channels in the byte order of channel().
-void storePixels(std::uint8_t* destination, bool doubleWidth, __m256i blue, __m256i green, __m256i red,
-                 __m256i alpha) {
+// Channels in the byte order of channel(). Inlined into its one caller, so
+// that the four channels stay in registers instead of going through memory.
+template <bool kDoubleWidth>
+[[gnu::always_inline]] inline void storePixels(std::uint8_t* destination, __m256i blue, __m256i green, __m256i red,
+                                               __m256i alpha) {
   const __m256i blueGreenLow = _mm256_unpacklo_epi8(blue, green);   // pixels 0..7 | 8..15
   const __m256i blueGreenHigh = _mm256_unpackhi_epi8(blue, green);  // pixels 16..23 | 24..31
   const __m256i redAlphaLow = _mm256_unpacklo_epi8(red, alpha);
@@ -90,11 +95,11 @@ void storePixels(std::uint8_t* destination, bool doubleWidth, __m256i blue, __m2
   const __m256i p1 = _mm256_unpackhi_epi16(blueGreenLow, redAlphaLow);    // 4..7 | 12..15
   const __m256i p2 = _mm256_unpacklo_epi16(blueGreenHigh, redAlphaHigh);  // 16..19 | 24..27
   const __m256i p3 = _mm256_unpackhi_epi16(blueGreenHigh, redAlphaHigh);  // 20..23 | 28..31
-  const std::size_t eightPixels = doubleWidth ? 64 : 32;
-  storeEight(destination, doubleWidth, _mm256_permute2x128_si256(p0, p1, 0x20));
-  storeEight(destination + eightPixels, doubleWidth, _mm256_permute2x128_si256(p0, p1, 0x31));
-  storeEight(destination + 2 * eightPixels, doubleWidth, _mm256_permute2x128_si256(p2, p3, 0x20));
-  storeEight(destination + 3 * eightPixels, doubleWidth, _mm256_permute2x128_si256(p2, p3, 0x31));
+  constexpr std::size_t kEightPixels = kDoubleWidth ? 64 : 32;
+  storeEight<kDoubleWidth>(destination, _mm256_permute2x128_si256(p0, p1, 0x20));
+  storeEight<kDoubleWidth>(destination + kEightPixels, _mm256_permute2x128_si256(p0, p1, 0x31));
+  storeEight<kDoubleWidth>(destination + 2 * kEightPixels, _mm256_permute2x128_si256(p2, p3, 0x20));
+  storeEight<kDoubleWidth>(destination + 3 * kEightPixels, _mm256_permute2x128_si256(p2, p3, 0x31));
 }
 
 // Alpha bytes of 32 pixels in the byte order of channel().
@@ -102,30 +107,32 @@ __m256i alphaBytes(const std::uint8_t* alpha) {
   return _mm256_permute4x64_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(alpha)), 0xD8);
 }
 
-}  // namespace
-
-void convertColourRowsAvx2(const YuvRows& rows) {
-  const std::size_t pixelBytes = rows.doubleWidth ? 8 : 4;
+// The whole 32-pixel steps of `rows`; returns how many pixels they covered.
+template <bool kDoubleWidth>
+std::size_t convertWholeSteps(const YuvRows& rows) {
+  constexpr std::size_t kPixelBytes = kDoubleWidth ? 8 : 4;
   std::size_t i = 0;
   for (; i + 32 <= rows.pixels; i += 32) {
-    const ChromaShares shares = chromaShares(rows.cr + i / 2, rows.cb + i / 2);
+    ChromaShares shares = chromaShares(rows.cr + i / 2, rows.cb + i / 2);
+    if (rows.redBlueSwapped) std::swap(shares.red, shares.blue);
     for (std::size_t line = 0; line < rows.lines; ++line) {
       const std::uint8_t* luma = rows.luma[line] + i;
       const __m256i lumaLow = lumaTerms(luma);
       const __m256i lumaHigh = lumaTerms(luma + 16);
-      const __m256i red = channel(lumaLow, lumaHigh, shares.red);
-      const __m256i green = channel(lumaLow, lumaHigh, shares.green);
-      const __m256i blue = channel(lumaLow, lumaHigh, shares.blue);
       const __m256i alpha = rows.alpha[line] ? alphaBytes(rows.alpha[line] + i) : _mm256_setzero_si256();
-      std::uint8_t* destination = rows.destination[line] + i * pixelBytes;
-      if (rows.redBlueSwapped) {
-        storePixels(destination, rows.doubleWidth, red, green, blue, alpha);
-      } else {
-        storePixels(destination, rows.doubleWidth, blue, green, red, alpha);
-      }
+      storePixels<kDoubleWidth>(rows.destination[line] + i * kPixelBytes, channel(lumaLow, lumaHigh, shares.blue),
+                                channel(lumaLow, lumaHigh, shares.green), channel(lumaLow, lumaHigh, shares.red),
+                                alpha);
     }
   }
-  if (i < rows.pixels) convertColourRowsSse2(remainingRows(rows, i));
+  return i;
+}
+
+}  // namespace
+
+void convertColourRowsAvx2(const YuvRows& rows) {
+  const std::size_t done = rows.doubleWidth ? convertWholeSteps<true>(rows) : convertWholeSteps<false>(rows);
+  if (done < rows.pixels) convertColourRowsSse2(remainingRows(rows, done));
 }
 
 }  // namespace zet
