@@ -232,13 +232,19 @@ void RunSplitter::growTo(Start& at, unsigned start, unsigned length) {
   at.sortedCount = length;
   at.median = static_cast<std::uint8_t>(
       length % 2 ? at.sorted[length / 2] : (at.sorted[length / 2 - 1] + at.sorted[length / 2]) / 2);
-  at.error = distanceSum(measured_.data() + start * width_, length * width_, at.median);
+  if (width_ == 1) {
+    // The run's own values: the sorted lanes, less what their 255 padding adds.
+    at.error = laneTotal(_mm_sad_epu8(sorted, _mm_set1_epi8(static_cast<char>(at.median)))) -
+               (16 - length) * (255u - at.median);
+  } else {
+    at.error = distanceSum(measured_.data() + start * width_, length * width_, at.median);
+  }
 }
 
 template <typename Visit>
 RunSplit RunSplitter::cut(std::uint32_t threshold, Visit&& visitRun) {
   RunSplit split;
-  split.sameAsNext = kAllSame;
+  std::uint64_t differing = 0;  // bit s: run s starts with a value unlike the one before it
   std::uint8_t previous = 0;
   for (unsigned start = 0; start < 64;) {
     if (((started_ >> start) & 1) == 0) setUp(start);
@@ -247,12 +253,13 @@ RunSplit RunSplitter::cut(std::uint32_t threshold, Visit&& visitRun) {
     const unsigned length = std::min(countWithin(at.spread, threshold), room);
     if (length < room) split.nextThreshold = std::min<std::uint32_t>(split.nextThreshold, at.spread[length]);
     if (length != at.sortedCount) growTo(at, start, length);
-    if (start > 0 && at.median != previous) split.sameAsNext &= ~(std::uint64_t{1} << (start - 1));
+    differing |= std::uint64_t{at.median != previous} << start;
     previous = at.median;
     split.error += at.error;
     visitRun(start, length, at.median);
     start += length;
   }
+  split.sameAsNext = kAllSame & ~(differing >> 1);
   return split;
 }
 
