@@ -3,20 +3,12 @@
 #include <algorithm>
 
 #include "block_sad.h"
+#include "platform/cpu.h"
 
 namespace movra {
 namespace {
 
 constexpr int kRange = 15;
-
-struct OffsetRange {
-  int low, high;
-};
-
-OffsetRange offsets(std::uint32_t position, std::uint32_t size) {
-  const int here = static_cast<int>(position);
-  return {std::max(-kRange, -here), std::min(kRange, static_cast<int>(size) - here - 8)};
-}
 
 // 0, 1, ..., high, then low, low + 1, ..., -1.
 template <typename Visit>
@@ -30,19 +22,28 @@ bool visitOffsets(const OffsetRange& range, Visit&& visit) {
   return true;
 }
 
+using Search = MotionVector (*)(const MotionSearchArea&, std::uint32_t, std::uint32_t, const std::uint8_t*);
+
+Search chooseSearch() { return platform::cpuFeatures().avx2 ? searchMotionAvx2 : searchMotionInOrder; }
+
 }  // namespace
 
-MotionVector searchMotion(const MotionSearchArea& area, std::uint32_t x, std::uint32_t y,
-                          const std::uint8_t* source) {
-  const OffsetRange rows = offsets(y, area.height);
-  const OffsetRange columns = offsets(x, area.width);
+OffsetRange motionOffsets(std::uint32_t position, std::uint32_t size) {
+  const int here = static_cast<int>(position);
+  return {std::max(-kRange, -here), std::min(kRange, static_cast<int>(size) - here - 8)};
+}
+
+MotionVector searchMotionInOrder(const MotionSearchArea& area, std::uint32_t x, std::uint32_t y,
+                                 const std::uint8_t* source) {
+  const OffsetRange rows = motionOffsets(y, area.height);
+  const OffsetRange columns = motionOffsets(x, area.width);
+  const auto sadBounded = sadKernels().sadBounded;
   std::uint32_t best = 0x7FFFFFF;
   MotionVector vector;
   visitOffsets(rows, [&](int dy) {
     return visitOffsets(columns, [&](int dx) {
-      const ConstBlock candidate{area.reference + static_cast<std::ptrdiff_t>(y + dy) * area.pitch + x + dx,
-                                 area.pitch};
-      const std::uint32_t sad = sadBounded(candidate, source, best);
+      const std::uint8_t* candidate = area.reference + static_cast<std::ptrdiff_t>(y + dy) * area.pitch + x + dx;
+      const std::uint32_t sad = sadBounded(candidate, area.pitch, source, best);
       if (sad < best) {
         best = sad;
         vector = {static_cast<std::int8_t>(dx), static_cast<std::int8_t>(dy)};
@@ -51,6 +52,12 @@ MotionVector searchMotion(const MotionSearchArea& area, std::uint32_t x, std::ui
     });
   });
   return vector;
+}
+
+MotionVector searchMotion(const MotionSearchArea& area, std::uint32_t x, std::uint32_t y,
+                          const std::uint8_t* source) {
+  static const Search chosen = chooseSearch();
+  return chosen(area, x, y, source);
 }
 
 }  // namespace movra
