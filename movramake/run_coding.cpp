@@ -202,23 +202,22 @@ std::array<std::uint8_t, 256> scannedCells(const std::array<std::uint8_t, 256>& 
   return cells;
 }
 
-RunSplitter::RunSplitter(const BlockSamples& scannedSamples) : width_(1) {
-  std::copy(scannedSamples.begin(), scannedSamples.end(), samples_.begin());
-  std::copy(scannedSamples.begin(), scannedSamples.end(), measured_.begin());
-}
+RunSplitter::RunSplitter(const BlockSamples& scannedSamples) : cellErrors_(false) { setUp(scannedSamples); }
 
 RunSplitter::RunSplitter(const BlockSamples& scannedSamples, const std::array<std::uint8_t, 256>& cells)
-    : width_(4) {
-  std::copy(scannedSamples.begin(), scannedSamples.end(), samples_.begin());
-  std::copy(cells.begin(), cells.end(), measured_.begin());
+    : cellErrors_(true) {
+  std::copy(cells.begin(), cells.end(), cells_.begin());
+  setUp(scannedSamples);
 }
 
-void RunSplitter::setUp(unsigned start) {
-  Start& at = starts_[start];
-  started_ |= std::uint64_t{1} << start;
-  store16(at.spread, prefixSpreads(load16(samples_.data() + start)));
-  at.sorted.fill(255);
-  at.sortedCount = 0;
+void RunSplitter::setUp(const BlockSamples& scannedSamples) {
+  std::copy(scannedSamples.begin(), scannedSamples.end(), samples_.begin());
+  for (unsigned start = 0; start < 64; ++start) {
+    Start& at = starts_[start];
+    store16(at.spread, prefixSpreads(load16(samples_.data() + start)));
+    at.sorted.fill(255);
+    at.sortedCount = 0;
+  }
 }
 
 void RunSplitter::growTo(Start& at, unsigned start, unsigned length) {
@@ -232,12 +231,12 @@ void RunSplitter::growTo(Start& at, unsigned start, unsigned length) {
   at.sortedCount = length;
   at.median = static_cast<std::uint8_t>(
       length % 2 ? at.sorted[length / 2] : (at.sorted[length / 2 - 1] + at.sorted[length / 2]) / 2);
-  if (width_ == 1) {
+  if (cellErrors_) {
+    at.error = distanceSum(cells_.data() + 4 * start, 4 * length, at.median);
+  } else {
     // The run's own values: the sorted lanes, less what their 255 padding adds.
     at.error = laneTotal(_mm_sad_epu8(sorted, _mm_set1_epi8(static_cast<char>(at.median)))) -
                (16 - length) * (255u - at.median);
-  } else {
-    at.error = distanceSum(measured_.data() + start * width_, length * width_, at.median);
   }
 }
 
@@ -247,7 +246,6 @@ RunSplit RunSplitter::cut(std::uint32_t threshold, Visit&& visitRun) {
   std::uint64_t differing = 0;  // bit s: run s starts with a value unlike the one before it
   std::uint8_t previous = 0;
   for (unsigned start = 0; start < 64;) {
-    if (((started_ >> start) & 1) == 0) setUp(start);
     Start& at = starts_[start];
     const unsigned room = std::min(16u, 64 - start);
     const unsigned length = std::min(countWithin(at.spread, threshold), room);

@@ -62,7 +62,7 @@ class RunSplitter {
     std::uint32_t error;
   };
 
-  void setUp(unsigned start);
+  void setUp(const BlockSamples& scannedSamples);
   // Takes in the values up to `length` and works out that run's median and error.
   void growTo(Start& at, unsigned start, unsigned length);
   template <typename Visit>
@@ -70,9 +70,8 @@ class RunSplitter {
 
   // Both padded so that 16 values can be read from any position.
   std::array<std::uint8_t, 64 + 15> samples_{};
-  std::array<std::uint8_t, 256 + 15> measured_{};  // `width_` samples per position
-  unsigned width_;
-  std::uint64_t started_ = 0;  // bit s: starts_[s] is set up
+  std::array<std::uint8_t, 256 + 15> cells_{};
+  bool cellErrors_;  // errors against `cells_`, else against the samples
   std::array<Start, 64> starts_;
 };
 
