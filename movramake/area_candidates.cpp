@@ -4,20 +4,22 @@
 #include <cstdlib>
 
 #include "block_candidates.h"
+#include "block_sad.h"
 #include "candidate_pruning.h"
 #include "pattern_coding.h"
+#include "sample_sort.h"
 
 namespace movra {
 namespace {
 
 std::uint32_t sad256(const AreaSamples& a, const AreaSamples& b) {
   std::uint32_t sum = 0;
-  for (unsigned i = 0; i < 256; ++i) sum += static_cast<std::uint32_t>(std::abs(a[i] - b[i]));
+  for (unsigned i = 0; i < 256; i += 64) sum += sad64(a.data() + i, b.data() + i);
   return sum;
 }
 
 std::uint32_t expandedError(const BlockSamples& block, const AreaSamples& source) {
-  return sad256(expandBlock(block), source);
+  return sadDoubled(block.data(), source.data());
 }
 
 }  // namespace
@@ -27,9 +29,11 @@ BlockSamples reduceArea(const AreaSamples& area) {
   for (unsigned row = 0; row < 8; ++row) {
     for (unsigned column = 0; column < 8; ++column) {
       const unsigned top = row * 32 + column * 2;
-      std::array<std::uint8_t, 4> cell = {area[top], area[top + 1], area[top + 16], area[top + 17]};
-      std::sort(cell.begin(), cell.end());
-      reduced[row * 8 + column] = static_cast<std::uint8_t>((cell[1] + cell[2]) / 2);
+      const int a = area[top], b = area[top + 1], c = area[top + 16], d = area[top + 17];
+      // The two middle values are all four but the smallest and the largest.
+      const int smallest = std::min(std::min(a, b), std::min(c, d));
+      const int largest = std::max(std::max(a, b), std::max(c, d));
+      reduced[row * 8 + column] = static_cast<std::uint8_t>((a + b + c + d - smallest - largest) / 2);
     }
   }
   return reduced;
@@ -41,10 +45,16 @@ AreaSamples expandBlock(const BlockSamples& block) {
   return area;
 }
 
+// The mean of sorted[127] and sorted[128], found by counting: the first
+// value whose count takes the total past 127, and past 128.
 std::uint8_t areaFillColour(const AreaSamples& source) {
-  AreaSamples sorted = source;
-  std::sort(sorted.begin(), sorted.end());
-  return static_cast<std::uint8_t>((sorted[127] + sorted[128]) / 2);
+  std::array<std::uint16_t, 256> counts{};
+  for (const std::uint8_t value : source) ++counts[value];
+  unsigned value = 0, below = 0;
+  while (below + counts[value] <= 127) below += counts[value++];
+  const unsigned lower = value;
+  while (below + counts[value] <= 128) below += counts[value++];
+  return static_cast<std::uint8_t>((lower + value) / 2);
 }
 
 void buildAreaCandidates(const AreaInputs& inputs, const BlockCosts& costs, CandidateList& list) {
@@ -59,8 +69,7 @@ void buildAreaCandidates(const AreaInputs& inputs, const BlockCosts& costs, Cand
   const std::uint32_t fillError = sad256(fill, inputs.source);
   pool.add({kFillBlock, colour, costs.colour, fillError});
   if (fillError != 0) {
-    BlockSamples sorted = reduced;
-    std::sort(sorted.begin(), sorted.end());
+    const BlockSamples sorted = sortedSamples(reduced);
     if (const auto colours = choosePatternColours(sorted)) {
       const BlockSamples pattern = patternBlock(patternRows(reduced, *colours), *colours);
       pool.add({kPatternBlock, static_cast<std::uint16_t>(colours->low + 256 * colours->high),

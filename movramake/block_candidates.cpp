@@ -8,6 +8,7 @@
 #include "candidate_pruning.h"
 #include "pattern_coding.h"
 #include "residue_coding.h"
+#include "sample_sort.h"
 #include "transform_coding.h"
 
 namespace movra {
@@ -121,8 +122,7 @@ void buildBlockCandidates(const BlockInputs& inputs, const BlockCosts& costs, Ca
     pool.add({kSkipBlock, 0, 0, unchanged});
     complete = unchanged == 0;
   }
-  BlockSamples sorted = source;
-  std::sort(sorted.begin(), sorted.end());
+  const BlockSamples sorted = sortedSamples(source);
   if (!complete) {
     const std::uint8_t colour = fillColour(sorted);
     const std::uint32_t fillError = sad64(filled(colour).data(), source.data());

@@ -27,19 +27,22 @@ std::uint32_t sadBoundedPlain(const std::uint8_t* block, std::size_t pitch, cons
   return sum;
 }
 
-constexpr SadKernels kPlain = {sad64Plain, sadBoundedPlain};
-
-const SadKernels& chooseKernels() {
-  return platform::cpuFeatures().sse2 ? sse2SadKernels() : plainSadKernels();
+std::uint32_t sadDoubledPlain(const std::uint8_t* block, const std::uint8_t* area) {
+  std::uint32_t sum = 0;
+  for (unsigned p = 0; p < 256; ++p) {
+    sum += static_cast<std::uint32_t>(std::abs(block[(p / 32) * 8 + (p % 16) / 2] - area[p]));
+  }
+  return sum;
 }
+
+constexpr SadKernels kPlain = {sad64Plain, sadBoundedPlain, sadDoubledPlain};
 
 }  // namespace
 
 const SadKernels& plainSadKernels() { return kPlain; }
 
-const SadKernels& sadKernels() {
-  static const SadKernels& chosen = chooseKernels();
-  return chosen;
+const SadKernels& chooseSadKernels() {
+  return platform::cpuFeatures().sse2 ? sse2SadKernels() : plainSadKernels();
 }
 
 }  // namespace movra

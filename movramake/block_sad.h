@@ -17,13 +17,27 @@ struct SadKernels {
   // as soon as it passes the limit).
   std::uint32_t (*sadBounded)(const std::uint8_t* block, std::size_t pitch, const std::uint8_t* samples,
                               std::uint32_t limit);
+  // 64 contiguous samples, each doubled to a 2 x 2 square, against 256
+  // contiguous samples of a 16 x 16 area.
+  std::uint32_t (*sadDoubled)(const std::uint8_t* block, const std::uint8_t* area);
 };
 
 const SadKernels& plainSadKernels();
 const SadKernels& sse2SadKernels();
-const SadKernels& sadKernels();
+const SadKernels& chooseSadKernels();
+
+// Inline, so that the many small sums of a block's candidates pay only a
+// test of the guard before their kernel.
+inline const SadKernels& sadKernels() {
+  static const SadKernels& chosen = chooseSadKernels();
+  return chosen;
+}
 
 inline std::uint32_t sad64(const std::uint8_t* a, const std::uint8_t* b) { return sadKernels().sad64(a, b); }
+
+inline std::uint32_t sadDoubled(const std::uint8_t* block, const std::uint8_t* area) {
+  return sadKernels().sadDoubled(block, area);
+}
 
 inline std::uint32_t sadBounded(const ConstBlock& block, const std::uint8_t* samples, std::uint32_t limit) {
   return sadKernels().sadBounded(block.data, block.pitch, samples, limit);

@@ -41,7 +41,20 @@ std::uint32_t sadBoundedSse2(const std::uint8_t* block, std::size_t pitch, const
   return total(sums);
 }
 
-constexpr SadKernels kSse2 = {sad64Sse2, sadBoundedSse2};
+// Each row of cells, its samples doubled, against the two area rows it covers.
+std::uint32_t sadDoubledSse2(const std::uint8_t* block, const std::uint8_t* area) {
+  __m128i sums = _mm_setzero_si128();
+  for (unsigned row = 0; row < 8; ++row) {
+    const __m128i cells = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(block + row * 8));
+    const __m128i doubled = _mm_unpacklo_epi8(cells, cells);
+    const __m128i upper = _mm_loadu_si128(reinterpret_cast<const __m128i*>(area + row * 32));
+    const __m128i lower = _mm_loadu_si128(reinterpret_cast<const __m128i*>(area + row * 32 + 16));
+    sums = _mm_add_epi64(sums, _mm_add_epi64(_mm_sad_epu8(doubled, upper), _mm_sad_epu8(doubled, lower)));
+  }
+  return total(sums);
+}
+
+constexpr SadKernels kSse2 = {sad64Sse2, sadBoundedSse2, sadDoubledSse2};
 
 }  // namespace
 
