@@ -15,7 +15,7 @@ namespace {
 constexpr std::uint64_t kAllSame = ~std::uint64_t{0} >> 1;
 
 // Walks the segments of a filled block as the decoder takes them: from
-// position 0 while at most one position is left, `visit(start, length,
+// position 0 while two or more positions are left, `visit(start, length,
 // repeat)` for each. True when position 63 is left over for one more colour.
 template <typename Visit>
 bool walkSegments(std::uint64_t sameAsNext, Visit&& visit) {
@@ -109,7 +109,7 @@ std::uint32_t distanceSum(const std::uint8_t* samples, unsigned count, std::uint
 // lanes after 256 for the few longer jumps. Each block measures all the
 // lanes at once and each order adds up the 63 lanes it takes.
 constexpr std::array<unsigned, 4> kNeighbourSteps = {1, 7, 8, 9};
-constexpr unsigned kJumpLanes = 32;
+constexpr unsigned kJumpLanes = 32;  // the orders take 30 distinct longer jumps
 constexpr unsigned kStepRegisters = (256 + kJumpLanes) / 16;
 
 struct ScanSteps {
