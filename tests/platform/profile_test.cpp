@@ -189,7 +189,8 @@ TEST_F(Profile, RefusesWhatWouldNotReadBackAndKeepsTheFile) {
 }
 
 TEST_F(Profile, KeepsLongValuesWhole) {
-  const std::string path = "/" + std::string(100000, 'p') + "/name.avi";
+  std::string path(100000, 'p');
+  path.insert(0, "/").append("/name.avi");
   ASSERT_TRUE(writeProfileString(file_, "Zet Video Tools", "Source", path));
   EXPECT_EQ(profileString(file_, "Zet Video Tools", "Source", ""), path);
 }
