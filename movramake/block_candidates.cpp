@@ -131,9 +131,8 @@ void buildBlockCandidates(const BlockInputs& inputs, const BlockCosts& costs, Ca
   }
   if (!complete) {
     if (const auto colours = choosePatternColours(sorted)) {
-      const BlockSamples pattern = patternBlock(patternRows(source, *colours), *colours);
       pool.add({kPatternBlock, static_cast<std::uint16_t>(colours->low + 256 * colours->high),
-                2 * costs.colour + costs.pattern, sad64(pattern.data(), source.data())});
+                2 * costs.colour + costs.pattern, patternError(source, *colours)});
     }
     const unsigned scan = chooseRunScan(source);
     addRunFamily(scan, RunSplitter(scanned(source, scan)), costs, pool);

@@ -35,7 +35,16 @@ std::uint32_t sadDoubledPlain(const std::uint8_t* block, const std::uint8_t* are
   return sum;
 }
 
-constexpr SadKernels kPlain = {sad64Plain, sadBoundedPlain, sadDoubledPlain};
+std::uint32_t sadTwoLevelsPlain(const std::uint8_t* samples, unsigned split, std::uint8_t low, std::uint8_t high) {
+  std::uint32_t sum = 0;
+  for (unsigned k = 0; k < 64; ++k) {
+    const int target = k < split ? low : high;
+    sum += static_cast<std::uint32_t>(std::abs(target - samples[k]));
+  }
+  return sum;
+}
+
+constexpr SadKernels kPlain = {sad64Plain, sadBoundedPlain, sadDoubledPlain, sadTwoLevelsPlain};
 
 }  // namespace
 

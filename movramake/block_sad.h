@@ -20,6 +20,9 @@ struct SadKernels {
   // 64 contiguous samples, each doubled to a 2 x 2 square, against 256
   // contiguous samples of a 16 x 16 area.
   std::uint32_t (*sadDoubled)(const std::uint8_t* block, const std::uint8_t* area);
+  // 64 contiguous samples against 64 whose first `split` (0..64) are `low`
+  // and the others `high`.
+  std::uint32_t (*sadTwoLevels)(const std::uint8_t* samples, unsigned split, std::uint8_t low, std::uint8_t high);
 };
 
 const SadKernels& plainSadKernels();
@@ -37,6 +40,10 @@ inline std::uint32_t sad64(const std::uint8_t* a, const std::uint8_t* b) { retur
 
 inline std::uint32_t sadDoubled(const std::uint8_t* block, const std::uint8_t* area) {
   return sadKernels().sadDoubled(block, area);
+}
+
+inline std::uint32_t sadTwoLevels(const std::uint8_t* samples, unsigned split, std::uint8_t low, std::uint8_t high) {
+  return sadKernels().sadTwoLevels(samples, split, low, high);
 }
 
 inline std::uint32_t sadBounded(const ConstBlock& block, const std::uint8_t* samples, std::uint32_t limit) {

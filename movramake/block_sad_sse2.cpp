@@ -54,7 +54,23 @@ std::uint32_t sadDoubledSse2(const std::uint8_t* block, const std::uint8_t* area
   return total(sums);
 }
 
-constexpr SadKernels kSse2 = {sad64Sse2, sadBoundedSse2, sadDoubledSse2};
+std::uint32_t sadTwoLevelsSse2(const std::uint8_t* samples, unsigned split, std::uint8_t low, std::uint8_t high) {
+  const __m128i lows = _mm_set1_epi8(static_cast<char>(low));
+  const __m128i highs = _mm_set1_epi8(static_cast<char>(high));
+  const __m128i splits = _mm_set1_epi8(static_cast<char>(split));  // positions and split fit signed bytes
+  __m128i positions = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+  __m128i sums = _mm_setzero_si128();
+  for (unsigned i = 0; i < 64; i += 16) {
+    const __m128i below = _mm_cmplt_epi8(positions, splits);
+    const __m128i targets = _mm_or_si128(_mm_and_si128(below, lows), _mm_andnot_si128(below, highs));
+    const __m128i values = _mm_loadu_si128(reinterpret_cast<const __m128i*>(samples + i));
+    sums = _mm_add_epi64(sums, _mm_sad_epu8(targets, values));
+    positions = _mm_add_epi8(positions, _mm_set1_epi8(16));
+  }
+  return total(sums);
+}
+
+constexpr SadKernels kSse2 = {sad64Sse2, sadBoundedSse2, sadDoubledSse2, sadTwoLevelsSse2};
 
 }  // namespace
 

@@ -1,20 +1,11 @@
 #include "pattern_coding.h"
 
+#include <algorithm>
 #include <cstdlib>
 
+#include "block_sad.h"
+
 namespace movra {
-namespace {
-
-std::uint32_t splitCost(const BlockSamples& sorted, unsigned split, const PatternColours& colours) {
-  std::uint32_t cost = 0;
-  for (unsigned k = 0; k < 64; ++k) {
-    const int target = k < split ? colours.low : colours.high;
-    cost += static_cast<std::uint32_t>(std::abs(target - sorted[k]));
-  }
-  return cost;
-}
-
-}  // namespace
 
 std::optional<PatternColours> choosePatternColours(const BlockSamples& s) {
   if (s[0] == s[63]) return std::nullopt;
@@ -37,7 +28,7 @@ std::optional<PatternColours> choosePatternColours(const BlockSamples& s) {
     }
     if (previous && previous->low == pair.low && previous->high == pair.high) continue;
     previous = pair;
-    const std::uint32_t cost = splitCost(s, i, pair);
+    const std::uint32_t cost = sadTwoLevels(s.data(), i, pair.low, pair.high);
     if (cost < bestCost) {
       bestCost = cost;
       best = pair;
@@ -62,6 +53,14 @@ BlockSamples patternBlock(const std::array<std::uint8_t, 8>& rows, const Pattern
   BlockSamples block{};
   for (unsigned p = 0; p < 64; ++p) block[p] = (rows[p / 8] >> (p % 8)) & 1 ? colours.high : colours.low;
   return block;
+}
+
+std::uint32_t patternError(const BlockSamples& samples, const PatternColours& colours) {
+  std::uint32_t sum = 0;
+  for (const std::uint8_t v : samples) {
+    sum += static_cast<std::uint32_t>(std::min(std::abs(colours.low - v), std::abs(colours.high - v)));
+  }
+  return sum;
 }
 
 }  // namespace movra

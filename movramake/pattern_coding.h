@@ -24,4 +24,8 @@ std::array<std::uint8_t, 8> patternRows(const BlockSamples& samples, const Patte
 // The block the rows and colours stand for.
 BlockSamples patternBlock(const std::array<std::uint8_t, 8>& rows, const PatternColours& colours);
 
+// The SAD of that block against `samples`, without building it: each sample
+// takes the colour nearer to it.
+std::uint32_t patternError(const BlockSamples& samples, const PatternColours& colours);
+
 }  // namespace movra

@@ -24,8 +24,9 @@ BlockSamples sortedSamplesAvx2(const BlockSamples& samples) {
     const __m256i value = _mm256_set1_epi8(static_cast<char>(samples[j] ^ 0x80));
     const __m256i position = _mm256_set1_epi8(static_cast<char>(j));
     // Lane i counts sample j when it is smaller, or equal and at j < i.
-    const __m256i lowBefore = _mm256_or_si256(
-        _mm256_cmpgt_epi8(low, value), _mm256_and_si256(_mm256_cmpeq_epi8(low, value), _mm256_cmpgt_epi8(lowLanes, position)));
+    const __m256i lowBefore =
+        _mm256_or_si256(_mm256_cmpgt_epi8(low, value),
+                        _mm256_and_si256(_mm256_cmpeq_epi8(low, value), _mm256_cmpgt_epi8(lowLanes, position)));
     const __m256i highBefore =
         _mm256_or_si256(_mm256_cmpgt_epi8(high, value),
                         _mm256_and_si256(_mm256_cmpeq_epi8(high, value), _mm256_cmpgt_epi8(highLanes, position)));

@@ -8,6 +8,7 @@
 
 #include "area_candidates.h"
 #include "block_sad.h"
+#include "pattern_coding.h"
 #include "platform/cpu.h"
 #include "sample_sort.h"
 
@@ -62,6 +63,43 @@ TEST(SadKernels, DoubledBlockSse2AgreesWithThePlainSum) {
   block[9] = 255;  // row 1, column 1: area rows 2 and 3, columns 2 and 3
   EXPECT_EQ(plain.sadDoubled(block.data(), area.data()), 252u * 255u);
   EXPECT_EQ(sse2.sadDoubled(block.data(), area.data()), 252u * 255u);
+}
+
+TEST(SadKernels, TwoLevelsSse2AgreesWithThePlainSumAtEverySplit) {
+  std::mt19937 random(14);
+  const SadKernels& plain = plainSadKernels();
+  const SadKernels& sse2 = sse2SadKernels();
+  for (const std::uint32_t levels : kLevels) {
+    for (unsigned trial = 0; trial < 20; ++trial) {
+      const BlockSamples samples = randomSamples<64>(random, levels);
+      const auto low = static_cast<std::uint8_t>(random() % 256), high = static_cast<std::uint8_t>(random() % 256);
+      for (unsigned split = 0; split <= 64; ++split) {
+        ASSERT_EQ(sse2.sadTwoLevels(samples.data(), split, low, high),
+                  plain.sadTwoLevels(samples.data(), split, low, high))
+            << "split " << split;
+      }
+    }
+  }
+  BlockSamples samples{};
+  EXPECT_EQ(sse2.sadTwoLevels(samples.data(), 10, 1, 255), 10u + 54u * 255u);
+  EXPECT_EQ(plain.sadTwoLevels(samples.data(), 10, 1, 255), 10u + 54u * 255u);
+}
+
+TEST(PatternError, EqualsTheErrorOfTheBuiltPattern) {
+  std::mt19937 random(15);
+  for (const std::uint32_t levels : kLevels) {
+    for (unsigned trial = 0; trial < 100; ++trial) {
+      const BlockSamples samples = randomSamples<64>(random, levels);
+      // Colours of either order, equal ones, and ones a sample lies midway between.
+      PatternColours colours{static_cast<std::uint8_t>(random() % 256), static_cast<std::uint8_t>(random() % 256)};
+      if (trial % 4 == 0) colours.high = colours.low;
+      if (trial % 4 == 1) {
+        colours = {static_cast<std::uint8_t>(samples[0] / 2), static_cast<std::uint8_t>(samples[0] / 2 + 128)};
+      }
+      const BlockSamples pattern = patternBlock(patternRows(samples, colours), colours);
+      ASSERT_EQ(patternError(samples, colours), plainSadKernels().sad64(pattern.data(), samples.data()));
+    }
+  }
 }
 
 TEST(AreaReduction, FillColourAndCellsFollowTheSortedValues) {

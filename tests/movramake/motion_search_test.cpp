@@ -69,10 +69,14 @@ TEST(MotionSearch, Avx2TakesTheFirstOfTiedOffsetsInVisitingOrder) {
   constexpr std::uint32_t kSize = 64;
   std::vector<std::uint8_t> reference(kSize * kSize);
   for (std::uint32_t y = 0; y < kSize; ++y) {
-    for (std::uint32_t x = 0; x < kSize; ++x) reference[y * kSize + x] = static_cast<std::uint8_t>((x % 3) * 50 + (y % 5) * 7);
+    for (std::uint32_t x = 0; x < kSize; ++x) {
+      reference[y * kSize + x] = static_cast<std::uint8_t>((x % 3) * 50 + (y % 5) * 7);
+    }
   }
   std::array<std::uint8_t, 64> source{};
-  for (unsigned p = 0; p < 64; ++p) source[p] = static_cast<std::uint8_t>(reference[(18 + p / 8) * kSize + 17 + p % 8] + 1);
+  for (unsigned p = 0; p < 64; ++p) {
+    source[p] = static_cast<std::uint8_t>(reference[(18 + p / 8) * kSize + 17 + p % 8] + 1);
+  }
   const MotionSearchArea area{reference.data(), kSize, kSize, kSize};
   const MotionVector found = searchMotionAvx2(area, 16, 16, source.data());
   EXPECT_EQ(found.dx, 1);
