@@ -11,8 +11,14 @@ namespace movra {
 // before the list is pruned, so there is room for all of them.
 struct CandidatePool {
   static constexpr unsigned kCapacity = 512;
-  std::array<Candidate, kCapacity> items{};
+  // Only the first `count` items are ever read, so the 6 KB of a pool made
+  // for every block are left unfilled.
+  union {
+    std::array<Candidate, kCapacity> items;
+  };
   unsigned count = 0;
+
+  CandidatePool() {}
 
   void add(const Candidate& candidate) {
     if (count < kCapacity) items[count++] = candidate;
