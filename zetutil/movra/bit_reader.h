@@ -26,6 +26,13 @@ class BitReader {
     return static_cast<std::uint32_t>(cache_ & ((std::uint64_t{1} << count) - 1));
   }
 
+  // Takes `count` bits of those the last peek looked at (peeking always
+  // leaves at least 32 bits cached).
+  void skipPeeked(unsigned count) {
+    cache_ >>= count;
+    cached_ -= count;
+  }
+
   void skip(unsigned count) {
     if (cached_ < count) refill();
     cache_ >>= count;

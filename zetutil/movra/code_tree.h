@@ -20,7 +20,7 @@ CodeTree readCodeTree(BitReader& bits);
 
 inline unsigned decodeSymbol(BitReader& bits, const CodeTree& tree) {
   const unsigned entry = tree.lookup[bits.peek(kPrefixCodePeekBits)];
-  bits.skip(entry >> 4);
+  bits.skipPeeked(entry >> 4);
   return entry & 15;
 }
 

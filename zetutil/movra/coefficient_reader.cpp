@@ -45,13 +45,16 @@ class CoefficientWalk {
     std::size_t p = passStart;
     for (;;) {
       const std::size_t zeros = std::min(countTrailingZeros(bits.peek(32)), tail_ - p);
-      bits.skip(static_cast<unsigned>(zeros));
-      if (kept != p) std::copy(entries_.begin() + p, entries_.begin() + p + zeros, entries_.begin() + kept);
+      bits.skipPeeked(static_cast<unsigned>(zeros));
+      // Runs are short: moving them entry by entry beats a call to memmove.
+      if (kept != p) {
+        for (std::size_t i = 0; i < zeros; ++i) entries_[kept + i] = entries_[p + i];
+      }
       kept += zeros;
       p += zeros;
       if (p == tail_) break;
       if (zeros == 32) continue;
-      bits.skip(1);
+      bits.skipPeeked(1);  // the set bit that ended the run, among those peeked
       Entry& entry = entries_[p];
       const unsigned k = entry.coefficient;
       switch (entry.mode) {
@@ -117,7 +120,10 @@ void startAreas(CoefficientWalk& walk) {
 
 }  // namespace
 
-bool readTransformCoefficients(BitReader& bits, std::int32_t* block) {
+bool readTransformCoefficients(BitReader& stream, std::int32_t* block) {
+  // A local reader: stores to the block could alias the caller's reader and
+  // would keep its state out of registers.
+  BitReader bits = stream;
   CoefficientWalk walk;
   startAreas(walk);
   // Coefficient 0 is the DC, sent apart.
@@ -138,6 +144,7 @@ bool readTransformCoefficients(BitReader& bits, std::int32_t* block) {
       return true;
     });
   }
+  stream = bits;
   return planes != 0;
 }
 
