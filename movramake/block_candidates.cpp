@@ -47,15 +47,6 @@ void addResidueFamily(const BlockInputs& inputs, const BlockCosts& costs, Candid
 
 // Intra DC values have 11 bits; inter DC values 10 bits and a sign.
 constexpr std::int32_t kLargestInterDc = 1023;
-// Coefficient magnitudes must fit the 4-bit count of bit planes.
-constexpr std::int32_t kLargestCoefficient = (1 << 15) - 1;
-
-bool codable(const Coefficients& quantised) {
-  for (unsigned p = 1; p < 64; ++p) {
-    if (quantised[p] > kLargestCoefficient || quantised[p] < -kLargestCoefficient) return false;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -65,11 +56,11 @@ void addIntraFamily(const BlockSamples& samples, const BlockCosts& costs,
   for (unsigned p = 0; p < 64; ++p) values[p] = samples[p];
   const Coefficients coefficients = forwardTransform(values);
   for (unsigned q = 0; q < 16; ++q) {
-    const Coefficients quantised = quantise(coefficients, QuantiserKind::kIntra, q);
-    if (onlyDc(quantised)) return;
-    if (!codable(quantised)) continue;
-    const std::uint32_t rate = costs.intraDc + 256 * transformCoefficientBits(quantised.data()) + 1024;
-    pool.add({kIntraBlock, static_cast<std::uint16_t>(q), rate, error(reconstructIntra(quantised, q))});
+    const QuantisedBlock quantised = quantiseBlock(coefficients, QuantiserKind::kIntra, q);
+    if (quantised.ac.allZero) return;
+    if (!quantised.ac.allCodable) continue;
+    const std::uint32_t rate = costs.intraDc + 256 * transformCoefficientBits(quantised.values.data()) + 1024;
+    pool.add({kIntraBlock, static_cast<std::uint16_t>(q), rate, error(reconstructIntra(quantised.values, q))});
   }
 }
 
@@ -85,13 +76,14 @@ void addInterFamily(const BlockInputs& inputs, const BlockCosts& costs, Candidat
   }
   const Coefficients coefficients = forwardTransform(differences);
   for (unsigned q = 0; q < 16; ++q) {
-    const Coefficients quantised = quantise(coefficients, QuantiserKind::kInter, q);
-    if (std::abs(quantised[0]) <= kLargestInterDc && codable(quantised)) {
-      const BlockSamples rebuilt = reconstructInter(quantised, q, inputs.prediction);
-      const std::uint32_t rate = costs.interDc + 256 * transformCoefficientBits(quantised.data()) + costs.motion + 1024;
+    const QuantisedBlock quantised = quantiseBlock(coefficients, QuantiserKind::kInter, q);
+    if (std::abs(quantised.values[0]) <= kLargestInterDc && quantised.ac.allCodable) {
+      const BlockSamples rebuilt = reconstructInter(quantised.values, q, inputs.prediction);
+      const std::uint32_t rate =
+          costs.interDc + 256 * transformCoefficientBits(quantised.values.data()) + costs.motion + 1024;
       pool.add({kInterBlock, static_cast<std::uint16_t>(q), rate, sad64(rebuilt.data(), inputs.source.data())});
     }
-    if (onlyDc(quantised)) return;
+    if (quantised.ac.allZero) return;
   }
 }
 

@@ -7,13 +7,14 @@
 #include <cstdint>
 
 #include "run_coding.h"
+#include "transform_kernels.h"
 
 namespace movra {
 
 using Coefficients = std::array<std::int32_t, 64>;  // natural order
 
 // Intra blocks transform the samples (0..255), inter blocks the differences
-// from the prediction (-128..127).
+// from the prediction (-128..127); any values in -256..255 will do.
 Coefficients forwardTransform(const std::array<std::int32_t, 64>& samples);
 
 enum class QuantiserKind { kIntra, kInter };
@@ -25,8 +26,12 @@ std::uint32_t encoderQuantiser(QuantiserKind kind, unsigned q, unsigned p);
 // Quantised coefficients: the low 16 bits of (c x Q + 0x1FFFFFFF) >> 30.
 Coefficients quantise(const Coefficients& coefficients, QuantiserKind kind, unsigned q);
 
-// True when every coefficient but the DC is zero.
-bool onlyDc(const Coefficients& quantised);
+// The same, with what the candidate loops ask of the AC terms.
+struct QuantisedBlock {
+  Coefficients values;
+  AcTerms ac;
+};
+QuantisedBlock quantiseBlock(const Coefficients& coefficients, QuantiserKind kind, unsigned q);
 
 // What the decoder rebuilds: the inverse transform with the dequantisation
 // of quantiser q, alone (intra) or added to `prediction` (inter).

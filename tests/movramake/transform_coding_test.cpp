@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <platform/cpu.h>
+
+#include <cmath>
+#include <numbers>
 #include <random>
+#include <vector>
+
+#include "transform_kernels.h"
 
 namespace movra {
 namespace {
@@ -23,10 +30,10 @@ TEST(TransformCoding, EncoderQuantisersMatchTheirTellingRows) {
 TEST(TransformCoding, AFlatBlockHasOnlyADcAndRebuildsExactly) {
   std::array<std::int32_t, 64> samples{};
   samples.fill(100);
-  const Coefficients quantised = quantise(forwardTransform(samples), QuantiserKind::kIntra, 0);
-  EXPECT_TRUE(onlyDc(quantised));
-  EXPECT_EQ(quantised[0], 800);  // 8 x 8 x 100 x 256 x 2^19 / 2^30
-  const BlockSamples rebuilt = reconstructIntra(quantised, 0);
+  const QuantisedBlock quantised = quantiseBlock(forwardTransform(samples), QuantiserKind::kIntra, 0);
+  EXPECT_TRUE(quantised.ac.allZero);
+  EXPECT_EQ(quantised.values[0], 800);  // 8 x 8 x 100 x 256 x 2^19 / 2^30
+  const BlockSamples rebuilt = reconstructIntra(quantised.values, 0);
   for (const std::uint8_t value : rebuilt) EXPECT_EQ(value, 100);
 }
 
@@ -49,6 +56,186 @@ TEST(TransformCoding, FinestQuantiserRebuildsTexturedBlocksClosely) {
       EXPECT_LE(std::min(distance, 256 - distance), 3) << p;
     }
   }
+}
+
+
+struct Variant {
+  const char* name;
+  const TransformKernels* kernels;
+};
+
+// The vector variants this processor can run.
+std::vector<Variant> vectorVariants() {
+  std::vector<Variant> variants;
+  if (platform::cpuFeatures().sse2) variants.push_back({"sse2", &sse2TransformKernels()});
+  if (platform::cpuFeatures().avx2) variants.push_back({"avx2", &avx2TransformKernels()});
+  return variants;
+}
+
+using Block = std::array<std::int32_t, 64>;
+
+Block transformed(const TransformKernels& kernels, const Block& samples) {
+  Block coefficients{};
+  kernels.forwardTransform(samples.data(), coefficients.data());
+  return coefficients;
+}
+
+struct Quantised {
+  Block values{};
+  AcTerms ac{};
+};
+
+Quantised quantised(const TransformKernels& kernels, const Block& coefficients, const std::uint32_t* quantiser) {
+  Quantised out;
+  out.ac = kernels.quantise(coefficients.data(), quantiser, out.values.data());
+  return out;
+}
+
+void expectSameQuantised(const Quantised& actual, const Quantised& expected) {
+  EXPECT_EQ(actual.values, expected.values);
+  EXPECT_EQ(actual.ac.allZero, expected.ac.allZero);
+  EXPECT_EQ(actual.ac.allCodable, expected.ac.allCodable);
+}
+
+// The blocks that push the transform's values furthest: flat extremes,
+// alternations, the sign pattern of every cosine basis block, all at the
+// ends of -256..255.
+std::vector<Block> extremeBlocks() {
+  constexpr std::int32_t kHigh = 255, kLow = -256;
+  std::vector<Block> blocks;
+  for (const std::int32_t value : {kHigh, kLow, std::int32_t{-128}, std::int32_t{0}}) {
+    Block flat;
+    flat.fill(value);
+    blocks.push_back(flat);
+  }
+  for (const std::int32_t low : {kLow, std::int32_t{-128}}) {
+    Block board{}, columns{}, rows{};
+    for (unsigned p = 0; p < 64; ++p) {
+      board[p] = (p / 8 + p % 8) % 2 ? kHigh : low;
+      columns[p] = p % 2 ? kHigh : low;
+      rows[p] = p / 8 % 2 ? kHigh : low;
+    }
+    blocks.insert(blocks.end(), {board, columns, rows});
+  }
+  for (unsigned u = 0; u < 8; ++u) {
+    for (unsigned v = 0; v < 8; ++v) {
+      Block basis{};
+      for (unsigned p = 0; p < 64; ++p) {
+        const double wave = std::cos((2 * (p / 8) + 1) * u * std::numbers::pi / 16) *
+                            std::cos((2 * (p % 8) + 1) * v * std::numbers::pi / 16);
+        basis[p] = wave >= 0 ? kHigh : kLow;
+      }
+      blocks.push_back(basis);
+    }
+  }
+  return blocks;
+}
+
+TEST(TransformKernels, VectorForwardTransformsMatchPlain) {
+  const unsigned seed = ::testing::UnitTest::GetInstance()->random_seed();
+  std::mt19937 random(seed);
+  SCOPED_TRACE(::testing::Message() << "seed " << seed);
+  std::vector<Block> blocks = extremeBlocks();
+  std::uniform_int_distribution<std::int32_t> any(-256, 255), byte(0, 255), difference(-128, 127);
+  for (int round = 0; round < 3000; ++round) {
+    Block block{};
+    for (std::int32_t& value : block) {
+      switch (round % 4) {
+        case 0: value = any(random); break;
+        case 1: value = byte(random); break;
+        case 2: value = difference(random); break;
+        default: value = random() % 2 ? 255 : -256;  // extremes only
+      }
+    }
+    blocks.push_back(block);
+  }
+  for (const Variant& v : vectorVariants()) {
+    SCOPED_TRACE(v.name);
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+      ASSERT_EQ(transformed(*v.kernels, blocks[i]), transformed(plainTransformKernels(), blocks[i])) << "block " << i;
+    }
+  }
+}
+
+// Any 32-bit coefficient against any multiplier, as well as the encoder's
+// own tables on real coefficients.
+TEST(TransformKernels, VectorQuantisationMatchesPlain) {
+  const unsigned seed = ::testing::UnitTest::GetInstance()->random_seed();
+  std::mt19937 random(seed);
+  SCOPED_TRACE(::testing::Message() << "seed " << seed);
+  std::uniform_int_distribution<std::int32_t> anyCoefficient(INT32_MIN, INT32_MAX);
+  std::uniform_int_distribution<std::uint32_t> anyMultiplier(0, UINT32_MAX);
+  std::uniform_int_distribution<std::int32_t> sample(0, 255);
+  const std::int32_t edgeCoefficients[] = {INT32_MIN, INT32_MIN + 1, -65536, -1, 0, 1, 65535, INT32_MAX};
+  const std::uint32_t edgeMultipliers[] = {0, 1, 1u << 30, (1u << 31) - 1, 1u << 31, UINT32_MAX};
+  for (const Variant& v : vectorVariants()) {
+    SCOPED_TRACE(v.name);
+    for (int round = 0; round < 3000; ++round) {
+      Block coefficients{};
+      std::array<std::uint32_t, 64> multipliers{};
+      if (round % 3 == 0) {
+        Block samples{};
+        for (std::int32_t& s : samples) s = sample(random);
+        coefficients = transformed(plainTransformKernels(), samples);
+        const QuantiserKind kind = round % 2 ? QuantiserKind::kInter : QuantiserKind::kIntra;
+        for (unsigned p = 0; p < 64; ++p) multipliers[p] = encoderQuantiser(kind, round % 16, p);
+      } else {
+        const bool edges = round % 3 == 2;
+        for (unsigned p = 0; p < 64; ++p) {
+          coefficients[p] = edges ? edgeCoefficients[random() % 8] : anyCoefficient(random);
+          multipliers[p] = edges ? edgeMultipliers[random() % 6] : anyMultiplier(random);
+        }
+      }
+      SCOPED_TRACE(round);
+      expectSameQuantised(quantised(*v.kernels, coefficients, multipliers.data()),
+                          quantised(plainTransformKernels(), coefficients, multipliers.data()));
+      if (HasFailure()) return;
+    }
+  }
+}
+
+// With multipliers of 2^30 a coefficient quantises to its own low 16 bits,
+// so each case places one value where it tells.
+TEST(TransformKernels, AcTermsTellAZeroAcAndAnUncodableMagnitude) {
+  struct Case {
+    unsigned position;
+    std::int32_t coefficient;
+    std::int32_t value;
+    bool allZero;
+    bool allCodable;
+  };
+  const Case cases[] = {
+      {0, 1234, 1234, true, true},          // a DC alone
+      {0, -32768, -32768, true, true},      // the DC is not an AC term
+      {63, 1, 1, false, true},              // the last AC term
+      {1, -32767, -32767, false, true},     // the largest codable magnitude
+      {17, -32768, -32768, false, false},   // 2^15
+      {40, 32768, -32768, false, false},    // wraps to -2^15
+      {9, 65536, 0, true, true},            // wraps to zero
+  };
+  std::array<std::uint32_t, 64> unit{};
+  unit.fill(1u << 30);
+  std::vector<Variant> variants = vectorVariants();
+  variants.push_back({"plain", &plainTransformKernels()});
+  for (const Variant& v : variants) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(::testing::Message() << v.name << " at " << c.position << ": " << c.coefficient);
+      Block coefficients{};
+      coefficients[c.position] = c.coefficient;
+      const Quantised q = quantised(*v.kernels, coefficients, unit.data());
+      EXPECT_EQ(q.values[c.position], c.value);
+      EXPECT_EQ(q.ac.allZero, c.allZero);
+      EXPECT_EQ(q.ac.allCodable, c.allCodable);
+    }
+  }
+}
+
+TEST(TransformKernels, ChosenVariantIsTheWidestTheProcessorRuns) {
+  const platform::CpuFeatures& features = platform::cpuFeatures();
+  const TransformKernels* widest = features.avx2   ? &avx2TransformKernels()
+                                   : features.sse2 ? &sse2TransformKernels()
+                                                   : &plainTransformKernels();
+  EXPECT_EQ(&transformKernels(), widest);
 }
 
 }  // namespace

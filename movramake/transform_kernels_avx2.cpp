@@ -1,0 +1,102 @@
+#include <immintrin.h>
+
+#include "forward_transform.h"
+#include "transform_kernels.h"
+
+namespace movra {
+namespace {
+
+struct Avx2Ops {
+  static __m256i add(__m256i a, __m256i b) { return _mm256_add_epi32(a, b); }
+  static __m256i sub(__m256i a, __m256i b) { return _mm256_sub_epi32(a, b); }
+  static __m256i rotate(Rotation rotation, __m256i x) {
+    return _mm256_srai_epi32(_mm256_mullo_epi32(x, _mm256_set1_epi32(rotation.multiplier)), rotation.shift);
+  }
+};
+
+// Written out without loops so that the whole matrix stays in registers.
+void transpose(__m256i (&r)[8]) {
+  const __m256i t0 = _mm256_unpacklo_epi32(r[0], r[1]);
+  const __m256i t1 = _mm256_unpackhi_epi32(r[0], r[1]);
+  const __m256i t2 = _mm256_unpacklo_epi32(r[2], r[3]);
+  const __m256i t3 = _mm256_unpackhi_epi32(r[2], r[3]);
+  const __m256i t4 = _mm256_unpacklo_epi32(r[4], r[5]);
+  const __m256i t5 = _mm256_unpackhi_epi32(r[4], r[5]);
+  const __m256i t6 = _mm256_unpacklo_epi32(r[6], r[7]);
+  const __m256i t7 = _mm256_unpackhi_epi32(r[6], r[7]);
+  const __m256i u0 = _mm256_unpacklo_epi64(t0, t2);
+  const __m256i u1 = _mm256_unpackhi_epi64(t0, t2);
+  const __m256i u2 = _mm256_unpacklo_epi64(t1, t3);
+  const __m256i u3 = _mm256_unpackhi_epi64(t1, t3);
+  const __m256i u4 = _mm256_unpacklo_epi64(t4, t6);
+  const __m256i u5 = _mm256_unpackhi_epi64(t4, t6);
+  const __m256i u6 = _mm256_unpacklo_epi64(t5, t7);
+  const __m256i u7 = _mm256_unpackhi_epi64(t5, t7);
+  r[0] = _mm256_permute2x128_si256(u0, u4, 0x20);
+  r[1] = _mm256_permute2x128_si256(u1, u5, 0x20);
+  r[2] = _mm256_permute2x128_si256(u2, u6, 0x20);
+  r[3] = _mm256_permute2x128_si256(u3, u7, 0x20);
+  r[4] = _mm256_permute2x128_si256(u0, u4, 0x31);
+  r[5] = _mm256_permute2x128_si256(u1, u5, 0x31);
+  r[6] = _mm256_permute2x128_si256(u2, u6, 0x31);
+  r[7] = _mm256_permute2x128_si256(u3, u7, 0x31);
+}
+
+void forwardTransformAvx2(const std::int32_t* samples, std::int32_t* coefficients) {
+  __m256i rows[8];
+  for (unsigned row = 0; row < 8; ++row) {
+    rows[row] = _mm256_slli_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(samples + row * 8)),
+                                  kForwardInputShift);
+  }
+  // The pass works across registers, so the rows are transformed as
+  // columns of the transposed matrix; transposing back puts the columns in
+  // the registers' place for the second pass.
+  transpose(rows);
+  forwardTransformPass<Avx2Ops>(rows);
+  transpose(rows);
+  forwardTransformPass<Avx2Ops>(rows);
+  for (unsigned row = 0; row < 8; ++row) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(coefficients + row * 8), rows[row]);
+  }
+}
+
+// Eight quantised coefficients. A signed coefficient times an unsigned
+// multiplier is their unsigned product less the multiplier x 2^32 where the
+// coefficient is negative; only bits 30-45 of the rounded product are kept,
+// brought to the bottom of each 32-bit lane.
+__m256i quantiseEight(__m256i coefficients, __m256i quantiser) {
+  const __m256i rounding = _mm256_set1_epi64x(0x1FFFFFFF);
+  const __m256i ofNegative = _mm256_and_si256(_mm256_srai_epi32(coefficients, 31), quantiser);
+  const __m256i even =
+      _mm256_sub_epi64(_mm256_mul_epu32(coefficients, quantiser), _mm256_slli_epi64(ofNegative, 32));
+  const __m256i odd =
+      _mm256_sub_epi64(_mm256_mul_epu32(_mm256_srli_epi64(coefficients, 32), _mm256_srli_epi64(quantiser, 32)),
+                       _mm256_blend_epi32(_mm256_setzero_si256(), ofNegative, 0xAA));
+  const __m256i kept = _mm256_blend_epi32(_mm256_srli_epi64(_mm256_add_epi64(even, rounding), 30),
+                                          _mm256_slli_epi64(_mm256_add_epi64(odd, rounding), 2), 0xAA);
+  return _mm256_srai_epi32(_mm256_slli_epi32(kept, 16), 16);
+}
+
+AcTerms quantiseAvx2(const std::int32_t* coefficients, const std::uint32_t* quantiser, std::int32_t* quantised) {
+  // A 16-bit value reaches 2^15 in magnitude only at -2^15.
+  const __m256i uncodable = _mm256_set1_epi32(-32768);
+  __m256i nonZero = _mm256_setzero_si256();
+  __m256i tooLarge = _mm256_setzero_si256();
+  for (unsigned p = 0; p < 64; p += 8) {
+    __m256i values = quantiseEight(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(coefficients + p)),
+                                   _mm256_loadu_si256(reinterpret_cast<const __m256i*>(quantiser + p)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(quantised + p), values);
+    if (p == 0) values = _mm256_blend_epi32(values, _mm256_setzero_si256(), 0x01);
+    nonZero = _mm256_or_si256(nonZero, values);
+    tooLarge = _mm256_or_si256(tooLarge, _mm256_cmpeq_epi32(values, uncodable));
+  }
+  return {_mm256_testz_si256(nonZero, nonZero) != 0, _mm256_testz_si256(tooLarge, tooLarge) != 0};
+}
+
+constexpr TransformKernels kAvx2 = {forwardTransformAvx2, quantiseAvx2};
+
+}  // namespace
+
+const TransformKernels& avx2TransformKernels() { return kAvx2; }
+
+}  // namespace movra

@@ -1,0 +1,51 @@
+#include <limits>
+
+#include "forward_transform.h"
+#include "transform_kernels.h"
+
+namespace movra {
+namespace {
+
+// 64-bit lanes leave room to spare for any input.
+struct ScalarOps {
+  static std::int64_t add(std::int64_t a, std::int64_t b) { return a + b; }
+  static std::int64_t sub(std::int64_t a, std::int64_t b) { return a - b; }
+  static std::int64_t rotate(Rotation rotation, std::int64_t x) { return (x * rotation.multiplier) >> rotation.shift; }
+};
+
+void forwardTransformPlain(const std::int32_t* samples, std::int32_t* coefficients) {
+  std::int64_t rowsDone[64];
+  for (unsigned row = 0; row < 8; ++row) {
+    std::int64_t s[8];
+    for (unsigned column = 0; column < 8; ++column) s[column] = std::int64_t{samples[row * 8 + column]} << kForwardInputShift;
+    forwardTransformPass<ScalarOps>(s);
+    for (unsigned column = 0; column < 8; ++column) rowsDone[row * 8 + column] = s[column];
+  }
+  for (unsigned column = 0; column < 8; ++column) {
+    std::int64_t s[8];
+    for (unsigned row = 0; row < 8; ++row) s[row] = rowsDone[row * 8 + column];
+    forwardTransformPass<ScalarOps>(s);
+    for (unsigned row = 0; row < 8; ++row) coefficients[row * 8 + column] = static_cast<std::int32_t>(s[row]);
+  }
+}
+
+AcTerms quantisePlain(const std::int32_t* coefficients, const std::uint32_t* quantiser, std::int32_t* quantised) {
+  AcTerms ac{true, true};
+  for (unsigned p = 0; p < 64; ++p) {
+    const std::int64_t product = std::int64_t{coefficients[p]} * quantiser[p] + 0x1FFFFFFF;
+    const std::int16_t value = static_cast<std::int16_t>(static_cast<std::uint16_t>(product >> 30));
+    quantised[p] = value;
+    if (p == 0) continue;
+    ac.allZero = ac.allZero && value == 0;
+    ac.allCodable = ac.allCodable && value != std::numeric_limits<std::int16_t>::min();
+  }
+  return ac;
+}
+
+constexpr TransformKernels kPlain = {forwardTransformPlain, quantisePlain};
+
+}  // namespace
+
+const TransformKernels& plainTransformKernels() { return kPlain; }
+
+}  // namespace movra

@@ -1,0 +1,122 @@
+#include <emmintrin.h>
+
+#include "forward_transform.h"
+#include "transform_kernels.h"
+
+namespace movra {
+namespace {
+
+// The low halves of the 64-bit lanes of `even` and of `odd`, interleaved
+// back into four 32-bit lanes.
+__m128i interleaveLowHalves(__m128i even, __m128i odd) {
+  return _mm_unpacklo_epi32(_mm_shuffle_epi32(even, _MM_SHUFFLE(0, 0, 2, 0)),
+                            _mm_shuffle_epi32(odd, _MM_SHUFFLE(0, 0, 2, 0)));
+}
+
+// SSE2 has no 32-bit low multiply; two 32x32->64 multiplies on the even and
+// odd lanes give the same low halves.
+__m128i multiplyLow(__m128i a, __m128i b) {
+  return interleaveLowHalves(_mm_mul_epu32(a, b), _mm_mul_epu32(_mm_srli_epi64(a, 32), _mm_srli_epi64(b, 32)));
+}
+
+struct Sse2Ops {
+  static __m128i add(__m128i a, __m128i b) { return _mm_add_epi32(a, b); }
+  static __m128i sub(__m128i a, __m128i b) { return _mm_sub_epi32(a, b); }
+  static __m128i rotate(Rotation rotation, __m128i x) {
+    return _mm_srai_epi32(multiplyLow(x, _mm_set1_epi32(rotation.multiplier)), rotation.shift);
+  }
+};
+
+void transpose4x4(__m128i& r0, __m128i& r1, __m128i& r2, __m128i& r3) {
+  const __m128i t0 = _mm_unpacklo_epi32(r0, r1);
+  const __m128i t1 = _mm_unpacklo_epi32(r2, r3);
+  const __m128i t2 = _mm_unpackhi_epi32(r0, r1);
+  const __m128i t3 = _mm_unpackhi_epi32(r2, r3);
+  r0 = _mm_unpacklo_epi64(t0, t1);
+  r1 = _mm_unpackhi_epi64(t0, t1);
+  r2 = _mm_unpacklo_epi64(t2, t3);
+  r3 = _mm_unpackhi_epi64(t2, t3);
+}
+
+// An 8x8 matrix of 32-bit values as left halves (columns 0-3) and right
+// halves (columns 4-7) of its rows.
+struct Matrix {
+  __m128i left[8];
+  __m128i right[8];
+};
+
+void transpose(Matrix& m) {
+  transpose4x4(m.left[0], m.left[1], m.left[2], m.left[3]);
+  transpose4x4(m.right[0], m.right[1], m.right[2], m.right[3]);
+  transpose4x4(m.left[4], m.left[5], m.left[6], m.left[7]);
+  transpose4x4(m.right[4], m.right[5], m.right[6], m.right[7]);
+  for (unsigned i = 0; i < 4; ++i) {
+    const __m128i upperRight = m.right[i];
+    m.right[i] = m.left[i + 4];
+    m.left[i + 4] = upperRight;
+  }
+}
+
+void forwardTransformSse2(const std::int32_t* samples, std::int32_t* coefficients) {
+  Matrix m;
+  for (unsigned row = 0; row < 8; ++row) {
+    const auto* s = reinterpret_cast<const __m128i*>(samples + row * 8);
+    m.left[row] = _mm_slli_epi32(_mm_loadu_si128(s), kForwardInputShift);
+    m.right[row] = _mm_slli_epi32(_mm_loadu_si128(s + 1), kForwardInputShift);
+  }
+  // The pass works across registers, so the rows are transformed as
+  // columns of the transposed matrix; transposing back puts the columns in
+  // the registers' place for the second pass.
+  transpose(m);
+  forwardTransformPass<Sse2Ops>(m.left);
+  forwardTransformPass<Sse2Ops>(m.right);
+  transpose(m);
+  forwardTransformPass<Sse2Ops>(m.left);
+  forwardTransformPass<Sse2Ops>(m.right);
+  for (unsigned row = 0; row < 8; ++row) {
+    auto* c = reinterpret_cast<__m128i*>(coefficients + row * 8);
+    _mm_storeu_si128(c, m.left[row]);
+    _mm_storeu_si128(c + 1, m.right[row]);
+  }
+}
+
+// Four quantised coefficients. A signed coefficient times an unsigned
+// multiplier is their unsigned product less the multiplier x 2^32 where the
+// coefficient is negative; only bits 30-45 of the rounded product are kept.
+__m128i quantiseFour(__m128i coefficients, __m128i quantiser) {
+  const __m128i rounding = _mm_set1_epi64x(0x1FFFFFFF);
+  const __m128i highHalves = _mm_set_epi32(-1, 0, -1, 0);
+  const __m128i ofNegative = _mm_and_si128(_mm_srai_epi32(coefficients, 31), quantiser);
+  const __m128i even = _mm_sub_epi64(_mm_mul_epu32(coefficients, quantiser), _mm_slli_epi64(ofNegative, 32));
+  const __m128i odd = _mm_sub_epi64(_mm_mul_epu32(_mm_srli_epi64(coefficients, 32), _mm_srli_epi64(quantiser, 32)),
+                                    _mm_and_si128(ofNegative, highHalves));
+  const __m128i kept = interleaveLowHalves(_mm_srli_epi64(_mm_add_epi64(even, rounding), 30),
+                                           _mm_srli_epi64(_mm_add_epi64(odd, rounding), 30));
+  return _mm_srai_epi32(_mm_slli_epi32(kept, 16), 16);
+}
+
+AcTerms quantiseSse2(const std::int32_t* coefficients, const std::uint32_t* quantiser, std::int32_t* quantised) {
+  const __m128i notDc = _mm_set_epi32(-1, -1, -1, 0);
+  // A 16-bit value reaches 2^15 in magnitude only at -2^15.
+  const __m128i uncodable = _mm_set1_epi32(-32768);
+  __m128i nonZero = _mm_setzero_si128();
+  __m128i tooLarge = _mm_setzero_si128();
+  for (unsigned p = 0; p < 64; p += 4) {
+    __m128i values = quantiseFour(_mm_loadu_si128(reinterpret_cast<const __m128i*>(coefficients + p)),
+                                  _mm_loadu_si128(reinterpret_cast<const __m128i*>(quantiser + p)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(quantised + p), values);
+    if (p == 0) values = _mm_and_si128(values, notDc);
+    nonZero = _mm_or_si128(nonZero, values);
+    tooLarge = _mm_or_si128(tooLarge, _mm_cmpeq_epi32(values, uncodable));
+  }
+  return {_mm_movemask_epi8(_mm_cmpeq_epi32(nonZero, _mm_setzero_si128())) == 0xFFFF,
+          _mm_movemask_epi8(tooLarge) == 0};
+}
+
+constexpr TransformKernels kSse2 = {forwardTransformSse2, quantiseSse2};
+
+}  // namespace
+
+const TransformKernels& sse2TransformKernels() { return kSse2; }
+
+}  // namespace movra
