@@ -72,6 +72,28 @@ void reduceToConvexHull(CandidatePool& pool) {
 
 void reduceToStaircase(CandidatePool& pool) {
   if (pool.count == 0) return;
+  // In order of (rate, distortion) the staircase is each candidate that is
+  // both dearer and strictly better than the last one kept. Only when two
+  // candidates share rate and distortion does the walk's choice between
+  // them depend on the pool's order; such pools take the walk.
+  CandidatePool sorted;
+  std::copy(pool.items.begin(), pool.items.begin() + pool.count, sorted.items.begin());
+  sorted.count = pool.count;
+  std::sort(sorted.items.begin(), sorted.items.begin() + sorted.count, cheaper);
+  for (unsigned i = 1; i < sorted.count; ++i) {
+    if (!cheaper(sorted.items[i - 1], sorted.items[i])) return reduceToStaircaseByWalk(pool);
+  }
+  pool.items[0] = sorted.items[0];
+  unsigned kept = 1;
+  for (unsigned i = 1; i < sorted.count && pool.items[kept - 1].distortion != 0; ++i) {
+    const Candidate& c = sorted.items[i];
+    if (c.rate > pool.items[kept - 1].rate && c.distortion < pool.items[kept - 1].distortion) pool.items[kept++] = c;
+  }
+  pool.count = kept;
+}
+
+void reduceToStaircaseByWalk(CandidatePool& pool) {
+  if (pool.count == 0) return;
   moveCheapestToFront(pool);
   PoolWalk walk(pool);
   walk.start();

@@ -32,6 +32,10 @@ void reduceToConvexHull(CandidatePool& pool);
 // Points that are each dearer and strictly better than the one before.
 void reduceToStaircase(CandidatePool& pool);
 
+// The same, always by the walk over the pool that settles ties between
+// equal candidates by their order; for tests.
+void reduceToStaircaseByWalk(CandidatePool& pool);
+
 // Keeps at most `limit` evenly spaced points, always the first and the last.
 void resampleTo(CandidatePool& pool, unsigned limit);
 
