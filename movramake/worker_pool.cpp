@@ -3,18 +3,26 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
-#include <mutex>
 #include <system_error>
-#include <thread>
-#include <vector>
+
+#include "processor_count.h"
 
 namespace movra {
 
-void runParallel(std::uint32_t items, std::uint32_t threads, const std::function<void(std::uint32_t)>& work) {
+struct WorkerPool::Pass {
+  Pass(const std::function<void(std::uint32_t)>& passWork, std::uint32_t passItems, std::uint32_t helpers)
+      : work(passWork), items(passItems), seats(helpers) {}
+
+  const std::function<void(std::uint32_t)>& work;
+  const std::uint32_t items;
+  std::uint32_t seats;  // helpers that may still join
+  std::uint32_t inside = 0;  // helpers working on it now
   std::atomic<std::uint32_t> next{0};
-  std::exception_ptr failure;
   std::mutex failureMutex;
-  const auto worker = [&] {
+  std::exception_ptr failure;
+  std::condition_variable left;
+
+  void workThrough() {
     try {
       for (std::uint32_t i = next.fetch_add(1); i < items; i = next.fetch_add(1)) work(i);
     } catch (...) {
@@ -23,19 +31,72 @@ void runParallel(std::uint32_t items, std::uint32_t threads, const std::function
       std::lock_guard lock(failureMutex);
       if (!failure) failure = std::current_exception();
     }
-  };
+  }
+};
 
-  const std::uint32_t helpers = std::min(threads, items) > 1 ? std::min(threads, items) - 1 : 0;
-  std::vector<std::thread> started;
+WorkerPool::WorkerPool(std::uint32_t helperLimit) : helperLimit_(helperLimit) {}
+
+WorkerPool::~WorkerPool() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  for (std::thread& helper : helpers_) helper.join();
+}
+
+std::uint32_t WorkerPool::helperCount() {
+  std::lock_guard lock(mutex_);
+  return static_cast<std::uint32_t>(helpers_.size());
+}
+
+void WorkerPool::startHelpers(std::uint32_t wanted) {
+  wanted = std::min(wanted, helperLimit_);
   try {
-    started.reserve(helpers);
-    for (std::uint32_t t = 0; t < helpers; ++t) started.emplace_back(worker);
+    helpers_.reserve(wanted);
+    while (helpers_.size() < wanted) helpers_.emplace_back([this] { serve(); });
   } catch (const std::system_error&) {
   } catch (const std::bad_alloc&) {
   }
-  worker();
-  for (std::thread& thread : started) thread.join();
-  if (failure) std::rethrow_exception(failure);
+}
+
+void WorkerPool::serve() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [&] { return stopping_ || !open_.empty(); });
+    if (stopping_) return;
+    Pass* pass = open_.front();
+    if (--pass->seats == 0) open_.pop_front();
+    ++pass->inside;
+    lock.unlock();
+    pass->workThrough();
+    lock.lock();
+    if (--pass->inside == 0) pass->left.notify_one();
+  }
+}
+
+void WorkerPool::run(std::uint32_t items, std::uint32_t threads, const std::function<void(std::uint32_t)>& work) {
+  const std::uint32_t helpers = std::min(threads, items) > 1 ? std::min(threads, items) - 1 : 0;
+  Pass pass(work, items, helpers);
+  if (helpers > 0) {
+    std::lock_guard lock(mutex_);
+    startHelpers(helpers);
+    open_.push_back(&pass);
+  }
+  if (helpers > 0) wake_.notify_all();
+  pass.workThrough();
+  if (helpers > 0) {
+    // Helpers that have not joined yet would find nothing left to do.
+    std::unique_lock lock(mutex_);
+    if (pass.seats > 0) open_.remove(&pass);
+    pass.left.wait(lock, [&] { return pass.inside == 0; });
+  }
+  if (pass.failure) std::rethrow_exception(pass.failure);
+}
+
+void runParallel(std::uint32_t items, std::uint32_t threads, const std::function<void(std::uint32_t)>& work) {
+  static WorkerPool pool(kMaxProcessors - 1);
+  pool.run(items, threads, work);
 }
 
 }  // namespace movra
