@@ -1,6 +1,7 @@
 #include "frame_compressor.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <new>
 #include <optional>
@@ -86,11 +87,13 @@ class FrameCompression {
     }
     carve(work.bytes());
 
-    for (PlaneJob& job : jobs_) {
+    // Each plane's estimate reads only that plane and sets only its costs.
+    runParallel(planeCount(), processorCount(), [&](std::uint32_t j) {
+      PlaneJob& job = jobs_[j];
       estimateColourCost(job.source, slot_.key ? nullptr : job.reference, std::size_t{job.width} * job.height,
                          encoder_.costs[job.plane].colour);
       job.costs = blockCostsOf(encoder_.costs[job.plane]);
-    }
+    });
     for (PlaneJob& job : jobs_) {
       step(kBlockPassTexts[job.plane]);
       blockPass(job);
@@ -150,18 +153,28 @@ class FrameCompression {
     if (report) step(kMergingText);
     mergeResolutions(budget);
 
-    EncodedFrame frame;
-    for (PlaneJob& job : jobs_) {
-      if (report) step(kEncodeTexts[job.plane]);
+    // Every plane is coded into its own stream and reconstruction, so the
+    // planes are coded side by side; the costs learn from them in plane
+    // order, up to the first plane that did not fit.
+    if (report) {
+      for (const PlaneJob& job : jobs_) step(kEncodeTexts[job.plane]);
+    }
+    std::array<CodedPlane, kPlaneCount> coded;
+    runParallel(planeCount(), processorCount(), [&](std::uint32_t j) {
+      const PlaneJob& job = jobs_[j];
       const PlaneToCode plane{job.source, job.reference, job.output, job.width, job.height, job.blocks, job.subtypes};
-      const CodedPlane coded =
-          codePlane(plane, encoder_.encodedPlanes[job.plane], encoder_.encodedPlaneCapacity[job.plane]);
-      if (!coded.fits) return std::nullopt;
-      frame.planeBytes[job.plane] = coded.bytes;
-      updatePlaneCosts(coded.usage, encoder_.costs[job.plane]);
+      coded[j] = codePlane(plane, encoder_.encodedPlanes[job.plane], encoder_.encodedPlaneCapacity[job.plane]);
+    });
+    EncodedFrame frame;
+    for (std::uint32_t j = 0; j < planeCount(); ++j) {
+      if (!coded[j].fits) return std::nullopt;
+      frame.planeBytes[jobs_[j].plane] = coded[j].bytes;
+      updatePlaneCosts(coded[j].usage, encoder_.costs[jobs_[j].plane]);
     }
     return frame;
   }
+
+  std::uint32_t planeCount() const { return static_cast<std::uint32_t>(jobs_.size()); }
 
   PlaneJob makeJob(unsigned p) const {
     const PlaneGeometry& g = encoder_.settings.planes;

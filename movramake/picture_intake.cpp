@@ -3,8 +3,15 @@
 #include <algorithm>
 #include <cstring>
 
+#include "processor_count.h"
+#include "worker_pool.h"
+
 namespace movra {
 namespace {
+
+// Row pairs converted by one thread at a time: enough to outweigh handing
+// them out, few enough to share a frame between threads.
+constexpr std::uint32_t kPairsPerBand = 16;
 
 struct Pixel {
   int blue, green, red, alpha;
@@ -35,18 +42,18 @@ void copyLastRowDown(std::uint8_t* plane, std::uint32_t rowBytes, std::uint32_t 
   }
 }
 
-}  // namespace
-
-void takePicture(const std::uint8_t* pixels, const PictureLayout& layout, const FramePlanes& out) {
+// Converts the row pairs first .. last - 1: each pair writes only its own
+// rows of every plane.
+void convertRowPairs(const std::uint8_t* pixels, const PictureLayout& layout, const FramePlanes& out,
+                     std::uint32_t first, std::uint32_t last) {
   const PlaneGeometry& g = layout.planes;
   const std::uint32_t chromaColumns = (layout.width + 1) / 2;
-  const std::uint32_t chromaRows = (layout.height + 1) / 2;
   std::uint8_t* luma = out.plane[kLuma];
   std::uint8_t* cr = out.plane[kCr];
   std::uint8_t* cb = out.plane[kCb];
   std::uint8_t* alpha = out.plane[kAlpha];
 
-  for (std::uint32_t pair = 0; pair < chromaRows; ++pair) {
+  for (std::uint32_t pair = first; pair < last; ++pair) {
     const std::uint32_t top = pair * 2;
     const std::uint32_t bottom = std::min(top + 1, layout.height - 1);
     const std::uint8_t* topRow = pixels + static_cast<std::ptrdiff_t>(top) * layout.pitch;
@@ -92,7 +99,22 @@ void takePicture(const std::uint8_t* pixels, const PictureLayout& layout, const 
       padRow(cbRow, chromaColumns, g.chromaWidth);
     }
   }
+}
 
+}  // namespace
+
+void takePicture(const std::uint8_t* pixels, const PictureLayout& layout, const FramePlanes& out) {
+  const PlaneGeometry& g = layout.planes;
+  const std::uint32_t chromaRows = (layout.height + 1) / 2;
+  const std::uint32_t bands = (chromaRows + kPairsPerBand - 1) / kPairsPerBand;
+  runParallel(bands, processorCount(), [&](std::uint32_t band) {
+    convertRowPairs(pixels, layout, out, band * kPairsPerBand, std::min(chromaRows, (band + 1) * kPairsPerBand));
+  });
+
+  std::uint8_t* luma = out.plane[kLuma];
+  std::uint8_t* cr = out.plane[kCr];
+  std::uint8_t* cb = out.plane[kCb];
+  std::uint8_t* alpha = out.plane[kAlpha];
   copyLastRowDown(luma, g.lumaWidth, layout.height, g.lumaHeight);
   if (alpha) copyLastRowDown(alpha, g.lumaWidth, layout.height, g.lumaHeight);
   if (cr) {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
+
+#include "processor_count.h"
 
 namespace movra {
 namespace {
@@ -98,6 +101,48 @@ TEST(PictureIntake, NegativePitchReadsABottomUpPicture) {
   takePicture(reinterpret_cast<const std::uint8_t*>(stored + 1), layout, planes.frame);
   EXPECT_EQ(planes.luma[0], 16 + 263 * 255 / 1024);
   EXPECT_EQ(planes.luma[8], 16 + 100 * 255 / 1024);
+}
+
+// Taller than the rows one thread takes at a time, with a partial last share:
+// every row converted once and right, whatever the threads.
+TEST(PictureIntake, EveryRowOfATallPictureIsConvertedWithAnyThreadCount) {
+  const std::uint32_t width = 6, height = 77;
+  std::vector<Bgra> pixels(width * height);
+  for (std::uint32_t i = 0; i < pixels.size(); ++i) {
+    pixels[i] = {static_cast<std::uint8_t>(i * 7), static_cast<std::uint8_t>(i * 13), static_cast<std::uint8_t>(i * 29),
+                 static_cast<std::uint8_t>(i)};
+  }
+  const PictureLayout layout{width, height, static_cast<std::ptrdiff_t>(width * 4), planeGeometry(width, height)};
+  const PlaneGeometry& g = layout.planes;
+  const std::uint32_t previous = setProcessorCount(1);
+  for (const std::uint32_t threads : {1u, 3u}) {
+    setProcessorCount(threads);
+    Planes planes(g);
+    takePicture(reinterpret_cast<const std::uint8_t*>(pixels.data()), layout, planes.frame);
+    for (std::uint32_t y = 0; y < height; ++y) {
+      for (std::uint32_t x = 0; x < width; ++x) {
+        const Bgra p = pixels[y * width + x];
+        ASSERT_EQ(planes.luma[y * g.lumaWidth + x], 16 + (263 * p.r + 516 * p.g + 100 * p.b) / 1024) << x << "," << y;
+        ASSERT_EQ(planes.alpha[y * g.lumaWidth + x], p.a);
+      }
+    }
+    for (std::uint32_t y = 0; y < (height + 1) / 2; ++y) {
+      for (std::uint32_t x = 0; x < width / 2; ++x) {
+        int reds = 0, greens = 0, blues = 0;
+        for (const std::uint32_t row : {2 * y, std::min(2 * y + 1, height - 1)}) {
+          for (const std::uint32_t column : {2 * x, 2 * x + 1}) {
+            const Bgra p = pixels[row * width + column];
+            reds += p.r, greens += p.g, blues += p.b;
+          }
+        }
+        ASSERT_EQ(planes.cr[y * g.chromaWidth + x],
+                  static_cast<std::uint8_t>(128 + (450 * reds - 377 * greens - 73 * blues) / 4096));
+        ASSERT_EQ(planes.cb[y * g.chromaWidth + x],
+                  static_cast<std::uint8_t>(128 + (450 * blues - 298 * greens - 152 * reds) / 4096));
+      }
+    }
+  }
+  setProcessorCount(previous);
 }
 
 }  // namespace
