@@ -29,6 +29,22 @@ std::uint64_t orderCost(unsigned table, const std::array<std::uint8_t, 16>& orde
   return cost;
 }
 
+// The fewest bits table t can spend on the symbols: its shortest codes on
+// the commonest symbols, with the 7 bits the cheapest form takes to say so.
+std::uint64_t leastCost(unsigned t, const SymbolCounts& counts, const Ranking& ranking) {
+  static const auto sortedLengths = [] {
+    std::array<std::array<std::uint8_t, 16>, zet::kPrefixCodeTables> lengths{};
+    for (unsigned table = 0; table < zet::kPrefixCodeTables; ++table) {
+      for (unsigned j = 0; j < 16; ++j) lengths[table][j] = zet::prefixCodes[table][j].length;
+      std::sort(lengths[table].begin(), lengths[table].end());
+    }
+    return lengths;
+  }();
+  std::uint64_t cost = 7;
+  for (unsigned j = 0; j < 16; ++j) cost += std::uint64_t{sortedLengths[t][j]} * counts[ranking.ranked[j]];
+  return cost;
+}
+
 struct Form {
   std::uint64_t cost = ~std::uint64_t{0};
   CodeTable table;
@@ -92,6 +108,11 @@ Form bestMergeForm(unsigned t, const SymbolCounts& counts, const Ranking& rankin
   return best;
 }
 
+CodeTable withIndices(CodeTable table) {
+  for (unsigned j = 0; j < 16; ++j) table.indexOf[table.order[j]] = static_cast<std::uint8_t>(j);
+  return table;
+}
+
 }  // namespace
 
 CodeTable chooseCodeTable(const SymbolCounts& counts) {
@@ -99,8 +120,12 @@ CodeTable chooseCodeTable(const SymbolCounts& counts) {
   CodeTable best;
   std::iota(best.order.begin(), best.order.end(), std::uint8_t{0});
   std::uint64_t bestCost = 4 * total;
+  // Every other table costs at least 7 bits to describe, more than a tree
+  // with at most one symbol costs at 4 bits a symbol.
+  if (bestCost <= 7) return withIndices(best);
   const Ranking ranking = rank(counts);
   for (unsigned t = 1; t < zet::kPrefixCodeTables; ++t) {
+    if (leastCost(t, counts, ranking) >= bestCost) continue;
     const Form list = bestListForm(t, counts, ranking);
     const Form merge = bestMergeForm(t, counts, ranking);
     const Form& cheaper = merge.cost <= list.cost ? merge : list;
@@ -109,8 +134,7 @@ CodeTable chooseCodeTable(const SymbolCounts& counts) {
       best = cheaper.table;
     }
   }
-  for (unsigned j = 0; j < 16; ++j) best.indexOf[best.order[j]] = static_cast<std::uint8_t>(j);
-  return best;
+  return withIndices(best);
 }
 
 void writeCodeTable(BitWriter& out, const CodeTable& table) {
