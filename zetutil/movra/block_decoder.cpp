@@ -172,15 +172,14 @@ void BlockDecoder::copyFromPrevious(std::uint8_t* out, std::uint32_t x, std::uin
 bool BlockDecoder::predict(std::uint8_t* out, std::uint32_t x, std::uint32_t y) {
   const int dx = bundles_.xOffsets.take(failed_);
   const int dy = bundles_.yOffsets.take(failed_);
-  const std::int64_t sourceX = std::int64_t{x} + dx;
-  const std::int64_t sourceY = std::int64_t{y} + dy;
-  if (sourceX < 0 || sourceY < 0 || sourceX + 8 > plane_.width || sourceY + 8 > plane_.height) {
-    failed_ = true;
-  }
+  // In unsigned arithmetic a source left of or above the plane wraps round
+  // and fails the same test as one past its far edge (planes are at least
+  // 8 samples wide and high, and far narrower than 2^31).
+  const std::uint32_t sourceX = x + static_cast<std::uint32_t>(dx);
+  const std::uint32_t sourceY = y + static_cast<std::uint32_t>(dy);
+  if (sourceX > plane_.width - 8 || sourceY > plane_.height - 8) failed_ = true;
   if (failed_) return false;
-  copyBlock(out, plane_.previous + static_cast<std::size_t>(sourceY) * plane_.pitch +
-                     static_cast<std::size_t>(sourceX),
-            plane_.pitch);
+  copyBlock(out, plane_.previous + sourceY * plane_.pitch + sourceX, plane_.pitch);
   return true;
 }
 
