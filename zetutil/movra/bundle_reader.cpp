@@ -40,11 +40,6 @@ int readSignedMagnitude(BitReader& bits, unsigned magnitudeBits) {
   return magnitude != 0 && bits.readBit() ? -magnitude : magnitude;
 }
 
-int readSignedSymbol(BitReader& bits, const CodeTree& tree) {
-  const auto magnitude = static_cast<int>(decodeSymbol(bits, tree));
-  return magnitude != 0 && bits.readBit() ? -magnitude : magnitude;
-}
-
 }  // namespace
 
 PlaneBundles::PlaneBundles(const PlaneValueBuffers& buffers, std::uint32_t planeWidth,
@@ -72,8 +67,8 @@ void PlaneBundles::readTrees(BitReader& bits) {
   for (CodeTree& tree : trees_.colorHigh) tree = readCodeTree(bits);
   trees_.colors = readCodeTree(bits);
   trees_.patterns = readCodeTree(bits);
-  trees_.xOffsets = readCodeTree(bits);
-  trees_.yOffsets = readCodeTree(bits);
+  trees_.xOffsets = signedCodeTree(readCodeTree(bits));
+  trees_.yOffsets = signedCodeTree(readCodeTree(bits));
   trees_.runs = readCodeTree(bits);
   previousHighNibble_ = 0;
 }
@@ -152,7 +147,7 @@ bool PlaneBundles::readPatternBatch(BitReader& bits) {
 }
 
 bool PlaneBundles::readOffsetBatch(BitReader& bits, Bundle<std::int8_t>& bundle,
-                                   const CodeTree& tree) {
+                                   const SignedCodeTree& tree) {
   std::size_t count = 0;
   if (!bundle.startBatch(bits, count)) return false;
   if (count == 0) return true;
@@ -161,7 +156,7 @@ bool PlaneBundles::readOffsetBatch(BitReader& bits, Bundle<std::int8_t>& bundle,
     std::fill_n(values, count, static_cast<std::int8_t>(readSignedMagnitude(bits, 4)));
   } else {
     for (std::size_t i = 0; i < count; ++i) {
-      values[i] = static_cast<std::int8_t>(readSignedSymbol(bits, tree));
+      values[i] = static_cast<std::int8_t>(decodeSignedSymbol(bits, tree));
     }
   }
   return true;

@@ -74,8 +74,8 @@ struct PlaneTrees {
   std::array<CodeTree, 16> colorHigh;  // chosen by the previous colour's high nibble
   CodeTree colors;                     // low nibbles
   CodeTree patterns;
-  CodeTree xOffsets;
-  CodeTree yOffsets;
+  SignedCodeTree xOffsets;
+  SignedCodeTree yOffsets;
   CodeTree runs;
 };
 
@@ -108,7 +108,7 @@ class PlaneBundles {
   bool readBlockTypeBatch(BitReader& bits, Bundle<std::uint8_t>& bundle, const CodeTree& tree);
   bool readColorBatch(BitReader& bits);
   bool readPatternBatch(BitReader& bits);
-  bool readOffsetBatch(BitReader& bits, Bundle<std::int8_t>& bundle, const CodeTree& tree);
+  bool readOffsetBatch(BitReader& bits, Bundle<std::int8_t>& bundle, const SignedCodeTree& tree);
   bool readIntraDcBatch(BitReader& bits);
   bool readInterDcBatch(BitReader& bits);
   bool readRunBatch(BitReader& bits);

@@ -78,4 +78,18 @@ CodeTree readCodeTree(BitReader& bits) {
   return tree;
 }
 
+SignedCodeTree signedCodeTree(const CodeTree& tree) {
+  SignedCodeTree signedTree;
+  constexpr unsigned kCodeMask = (1u << kPrefixCodePeekBits) - 1;
+  for (unsigned peeked = 0; peeked < signedTree.value.size(); ++peeked) {
+    const unsigned entry = tree.lookup[peeked & kCodeMask];
+    const unsigned length = entry >> 4;
+    const auto magnitude = static_cast<int>(entry & 15);
+    const bool negative = magnitude != 0 && ((peeked >> length) & 1) != 0;
+    signedTree.value[peeked] = static_cast<std::int8_t>(negative ? -magnitude : magnitude);
+    signedTree.length[peeked] = static_cast<std::uint8_t>(length + (magnitude != 0 ? 1 : 0));
+  }
+  return signedTree;
+}
+
 }  // namespace zet

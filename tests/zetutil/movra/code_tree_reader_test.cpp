@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <random>
 #include <vector>
 
 #include "bit_writer.h"
 #include "code_tree.h"
+#include "test_seed.h"
 
 namespace zet {
 namespace {
@@ -74,6 +76,39 @@ TEST(CodeTreeReaderTest, MergeFormFollowsTheSwapAndMergeBits) {
   const auto symbols = symbolsByIndex(readTree(bits), 13);
   const std::array<unsigned, 16> expected = {2, 1, 0, 3, 4, 5, 7, 6, 10, 11, 8, 9, 14, 15, 12, 13};
   EXPECT_EQ(symbols, expected);
+}
+
+// Signed symbols through the signed tree against a symbol and its sign bit
+// read one after the other, for every table under a random listed
+// permutation, over random bits that run out part way (the bits past the end
+// read as zeros and must be counted the same way).
+TEST(CodeTreeReaderTest, SignedTreeReadsAsTheSymbolThenItsSignBit) {
+  std::mt19937 random(testing::testSeed());
+  for (unsigned table = 0; table < kPrefixCodeTables; ++table) {
+    SCOPED_TRACE(::testing::Message() << "table " << table);
+    BitWriter treeBits;
+    treeBits.put(table, 4);
+    if (table != 0) {
+      treeBits.putBit(true);  // list form
+      treeBits.put(7, 3);     // eight symbols listed
+      for (int i = 0; i < 8; ++i) treeBits.put(random() % 16, 4);
+    }
+    const CodeTree tree = readTree(treeBits);
+    const SignedCodeTree signedTree = signedCodeTree(tree);
+    BitWriter valueBits;
+    for (int i = 0; i < 100; ++i) valueBits.put(static_cast<std::uint32_t>(random()), 32);
+    const std::vector<std::uint8_t> data = valueBits.words();
+    BitReader bySymbol(data.data(), data.data() + data.size());
+    BitReader byTree(data.data(), data.data() + data.size());
+    for (int i = 0; i < 1500; ++i) {
+      const auto magnitude = static_cast<int>(decodeSymbol(bySymbol, tree));
+      const int expected = magnitude != 0 && bySymbol.readBit() ? -magnitude : magnitude;
+      ASSERT_EQ(decodeSignedSymbol(byTree, signedTree), expected) << "value " << i;
+      ASSERT_EQ(byTree.overrun(), bySymbol.overrun()) << "value " << i;
+      ASSERT_EQ(byTree.nextWord(), bySymbol.nextWord()) << "value " << i;
+    }
+    EXPECT_TRUE(byTree.overrun());
+  }
 }
 
 }  // namespace
