@@ -55,8 +55,9 @@ void addIntraFamily(const BlockSamples& samples, const BlockCosts& costs,
   std::array<std::int32_t, 64> values{};
   for (unsigned p = 0; p < 64; ++p) values[p] = samples[p];
   const Coefficients coefficients = forwardTransform(values);
+  const Quantisers quantisers(QuantiserKind::kIntra);
   for (unsigned q = 0; q < 16; ++q) {
-    const QuantisedBlock quantised = quantiseBlock(coefficients, QuantiserKind::kIntra, q);
+    const QuantisedBlock quantised = quantisers(coefficients, q);
     if (quantised.ac.allZero) return;
     if (!quantised.ac.allCodable) continue;
     const std::uint32_t rate = costs.intraDc + 256 * transformCoefficientBits(quantised.values.data()) + 1024;
@@ -75,8 +76,9 @@ void addInterFamily(const BlockInputs& inputs, const BlockCosts& costs, Candidat
     differences[p] = static_cast<std::int8_t>(static_cast<std::uint8_t>(inputs.source[p] - inputs.prediction[p]));
   }
   const Coefficients coefficients = forwardTransform(differences);
+  const Quantisers quantisers(QuantiserKind::kInter);
   for (unsigned q = 0; q < 16; ++q) {
-    const QuantisedBlock quantised = quantiseBlock(coefficients, QuantiserKind::kInter, q);
+    const QuantisedBlock quantised = quantisers(coefficients, q);
     if (std::abs(quantised.values[0]) <= kLargestInterDc && quantised.ac.allCodable) {
       const BlockSamples rebuilt = reconstructInter(quantised.values, q, inputs.prediction);
       const std::uint32_t rate =

@@ -1,7 +1,6 @@
 #include "transform_coding.h"
 
 #include <cmath>
-#include <cstring>
 #include <numbers>
 
 #include "plane_kernels.h"
@@ -34,8 +33,6 @@ double unroundedProduct(QuantiserKind kind, unsigned q, unsigned p) {
   return weight / 16.0 * basisScale(p / 8) * basisScale(p % 8) * step * 65536.0;
 }
 
-using EncoderSet = std::array<std::array<std::uint32_t, 64>, zet::kQuantisers>;
-
 EncoderSet buildEncoderSet(QuantiserKind kind) {
   EncoderSet set{};
   for (unsigned q = 0; q < zet::kQuantisers; ++q) {
@@ -63,14 +60,10 @@ Coefficients forwardTransform(const std::array<std::int32_t, 64>& samples) {
 
 std::uint32_t encoderQuantiser(QuantiserKind kind, unsigned q, unsigned p) { return encoderSet(kind)[q][p]; }
 
-QuantisedBlock quantiseBlock(const Coefficients& coefficients, QuantiserKind kind, unsigned q) {
-  QuantisedBlock block;
-  block.ac = transformKernels().quantise(coefficients.data(), encoderSet(kind)[q].data(), block.values.data());
-  return block;
-}
+Quantisers::Quantisers(QuantiserKind kind) : set_(&encoderSet(kind)), kernels_(transformKernels()) {}
 
 Coefficients quantise(const Coefficients& coefficients, QuantiserKind kind, unsigned q) {
-  return quantiseBlock(coefficients, kind, q).values;
+  return Quantisers(kind)(coefficients, q).values;
 }
 
 BlockSamples reconstructIntra(const Coefficients& quantised, unsigned q) {

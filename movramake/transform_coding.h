@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 
+#include "quantiser_tables.h"
 #include "run_coding.h"
 #include "transform_kernels.h"
 
@@ -26,12 +27,32 @@ std::uint32_t encoderQuantiser(QuantiserKind kind, unsigned q, unsigned p);
 // Quantised coefficients: the low 16 bits of (c x Q + 0x1FFFFFFF) >> 30.
 Coefficients quantise(const Coefficients& coefficients, QuantiserKind kind, unsigned q);
 
-// The same, with what the candidate loops ask of the AC terms.
+// The encoder's multipliers of one kind, by quantiser and position.
+using EncoderSet = std::array<std::array<std::uint32_t, 64>, zet::kQuantisers>;
+
 struct QuantisedBlock {
   Coefficients values;
   AcTerms ac;
 };
-QuantisedBlock quantiseBlock(const Coefficients& coefficients, QuantiserKind kind, unsigned q);
+
+// The encoder's quantisers of one kind, looked up once for a block's walk
+// through all of them.
+class Quantisers {
+ public:
+  explicit Quantisers(QuantiserKind kind);
+
+  // The same values as quantise(), with what the candidate loops ask of the
+  // AC terms.
+  QuantisedBlock operator()(const Coefficients& coefficients, unsigned q) const {
+    QuantisedBlock block;
+    block.ac = kernels_.quantise(coefficients.data(), (*set_)[q].data(), block.values.data());
+    return block;
+  }
+
+ private:
+  const EncoderSet* set_;
+  const TransformKernels& kernels_;
+};
 
 // What the decoder rebuilds: the inverse transform with the dequantisation
 // of quantiser q, alone (intra) or added to `prediction` (inter).

@@ -19,7 +19,8 @@ struct TransformKernels {
   void (*forwardTransform)(const std::int32_t* samples, std::int32_t* coefficients);
   // quantised[p]: the low 16 bits, as a signed number, of
   // (coefficients[p] x quantiser[p] + 0x1FFFFFFF) >> 30, for every
-  // coefficient and multiplier.
+  // coefficient and every multiplier below 2^31 (the encoder's are below
+  // 2^22).
   AcTerms (*quantise)(const std::int32_t* coefficients, const std::uint32_t* quantiser, std::int32_t* quantised);
 };
 

@@ -60,18 +60,13 @@ void forwardTransformAvx2(const std::int32_t* samples, std::int32_t* coefficient
   }
 }
 
-// Eight quantised coefficients. A signed coefficient times an unsigned
-// multiplier is their unsigned product less the multiplier x 2^32 where the
-// coefficient is negative; only bits 30-45 of the rounded product are kept,
-// brought to the bottom of each 32-bit lane.
+// Eight quantised coefficients. Multipliers below 2^31 are signed numbers
+// too, so signed 32x32->64 products serve; only bits 30-45 of the rounded
+// product are kept, brought to the bottom of each 32-bit lane.
 __m256i quantiseEight(__m256i coefficients, __m256i quantiser) {
   const __m256i rounding = _mm256_set1_epi64x(0x1FFFFFFF);
-  const __m256i ofNegative = _mm256_and_si256(_mm256_srai_epi32(coefficients, 31), quantiser);
-  const __m256i even =
-      _mm256_sub_epi64(_mm256_mul_epu32(coefficients, quantiser), _mm256_slli_epi64(ofNegative, 32));
-  const __m256i odd =
-      _mm256_sub_epi64(_mm256_mul_epu32(_mm256_srli_epi64(coefficients, 32), _mm256_srli_epi64(quantiser, 32)),
-                       _mm256_blend_epi32(_mm256_setzero_si256(), ofNegative, 0xAA));
+  const __m256i even = _mm256_mul_epi32(coefficients, quantiser);
+  const __m256i odd = _mm256_mul_epi32(_mm256_srli_epi64(coefficients, 32), _mm256_srli_epi64(quantiser, 32));
   const __m256i kept = _mm256_blend_epi32(_mm256_srli_epi64(_mm256_add_epi64(even, rounding), 30),
                                           _mm256_slli_epi64(_mm256_add_epi64(odd, rounding), 2), 0xAA);
   return _mm256_srai_epi32(_mm256_slli_epi32(kept, 16), 16);

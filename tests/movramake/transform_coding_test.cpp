@@ -24,13 +24,17 @@ TEST(TransformCoding, EncoderQuantisersMatchTheirTellingRows) {
   for (QuantiserKind kind : {QuantiserKind::kIntra, QuantiserKind::kInter}) {
     EXPECT_EQ(encoderQuantiser(kind, 1, 0), 393216u);
     EXPECT_EQ(encoderQuantiser(kind, 15, 0), 11916u);
+    // The quantisation kernels take multipliers below 2^31.
+    for (unsigned q = 0; q < 16; ++q) {
+      for (unsigned p = 0; p < 64; ++p) EXPECT_LT(encoderQuantiser(kind, q, p), 1u << 22) << q << " " << p;
+    }
   }
 }
 
 TEST(TransformCoding, AFlatBlockHasOnlyADcAndRebuildsExactly) {
   std::array<std::int32_t, 64> samples{};
   samples.fill(100);
-  const QuantisedBlock quantised = quantiseBlock(forwardTransform(samples), QuantiserKind::kIntra, 0);
+  const QuantisedBlock quantised = Quantisers(QuantiserKind::kIntra)(forwardTransform(samples), 0);
   EXPECT_TRUE(quantised.ac.allZero);
   EXPECT_EQ(quantised.values[0], 800);  // 8 x 8 x 100 x 256 x 2^19 / 2^30
   const BlockSamples rebuilt = reconstructIntra(quantised.values, 0);
@@ -157,17 +161,17 @@ TEST(TransformKernels, VectorForwardTransformsMatchPlain) {
   }
 }
 
-// Any 32-bit coefficient against any multiplier, as well as the encoder's
-// own tables on real coefficients.
+// Any 32-bit coefficient against any multiplier below 2^31, as well as the
+// encoder's own tables on real coefficients.
 TEST(TransformKernels, VectorQuantisationMatchesPlain) {
   const unsigned seed = ::testing::UnitTest::GetInstance()->random_seed();
   std::mt19937 random(seed);
   SCOPED_TRACE(::testing::Message() << "seed " << seed);
   std::uniform_int_distribution<std::int32_t> anyCoefficient(INT32_MIN, INT32_MAX);
-  std::uniform_int_distribution<std::uint32_t> anyMultiplier(0, UINT32_MAX);
+  std::uniform_int_distribution<std::uint32_t> anyMultiplier(0, INT32_MAX);
   std::uniform_int_distribution<std::int32_t> sample(0, 255);
   const std::int32_t edgeCoefficients[] = {INT32_MIN, INT32_MIN + 1, -65536, -1, 0, 1, 65535, INT32_MAX};
-  const std::uint32_t edgeMultipliers[] = {0, 1, 1u << 30, (1u << 31) - 1, 1u << 31, UINT32_MAX};
+  const std::uint32_t edgeMultipliers[] = {0, 1, 1u << 22, 1u << 30, (1u << 31) - 1, (1u << 31) - 2};
   for (const Variant& v : vectorVariants()) {
     SCOPED_TRACE(v.name);
     for (int round = 0; round < 3000; ++round) {
