@@ -8,7 +8,9 @@
 #include "file_writer.h"
 #include "frame_compressor.h"
 #include "frame_size_estimate.h"
+#include "processor_count.h"
 #include "scaled_arithmetic.h"
+#include "worker_pool.h"
 
 namespace movra {
 namespace {
@@ -76,15 +78,19 @@ void compressWindow(Encoder& encoder, bool lastFrames) {
   const std::uint32_t buffered = encoder.buffered;
   const std::uint32_t toCompress = lastFrames ? buffered : 1;
 
+  // The whole window is estimated again on every call; its frames do not
+  // depend on each other's estimates, so they are estimated side by side.
   std::array<std::uint64_t, kMaxWindow> estimates{};
-  std::uint64_t estimateTotal = 0;
-  std::int64_t targetTotal = 0;
-  for (std::uint32_t i = 0; i < buffered; ++i) {
+  runParallel(buffered, processorCount(), [&](std::uint32_t i) {
     const WindowSlot& slot = encoder.slots[i];
     const FramePlanes& previous = i == 0 ? encoder.previousSource : encoder.slots[i - 1].source;
     estimates[i] = estimateFrameBytes(slot.source, previous, slot.key, encoder.settings.planes);
+  });
+  std::uint64_t estimateTotal = 0;
+  std::int64_t targetTotal = 0;
+  for (std::uint32_t i = 0; i < buffered; ++i) {
     estimateTotal += estimates[i];
-    targetTotal += slot.targetBytes;
+    targetTotal += encoder.slots[i].targetBytes;
   }
   std::int64_t pool = encoder.bank + targetTotal;
 
