@@ -42,8 +42,9 @@ class BlockDecoder {
   // The types that start from the previous picture.
   void copyFromPrevious(std::uint8_t* out, std::uint32_t x, std::uint32_t y);
   // Copies the motion-compensated block; false (and failed) when the offset
-  // leaves the plane.
-  bool predict(std::uint8_t* out, std::uint32_t x, std::uint32_t y);
+  // leaves the plane. Most blocks of moving pictures are motion copies, so
+  // the copy is inlined where it is used rather than called.
+  [[gnu::always_inline]] inline bool predict(std::uint8_t* out, std::uint32_t x, std::uint32_t y);
   void decodeResidue(std::uint8_t* out, std::uint32_t x, std::uint32_t y);
   void decodeInter(std::uint8_t* out, std::uint32_t x, std::uint32_t y);
 
