@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <new>
 #include <system_error>
 
 #include "processor_count.h"
@@ -78,14 +79,20 @@ void WorkerPool::serve() {
 void WorkerPool::run(std::uint32_t items, std::uint32_t threads, const std::function<void(std::uint32_t)>& work) {
   const std::uint32_t helpers = std::min(threads, items) > 1 ? std::min(threads, items) - 1 : 0;
   Pass pass(work, items, helpers);
+  bool shared = false;
   if (helpers > 0) {
     std::lock_guard lock(mutex_);
     startHelpers(helpers);
-    open_.push_back(&pass);
+    try {
+      open_.push_back(&pass);
+      shared = true;
+    } catch (const std::bad_alloc&) {
+      // Without room to offer the pass, the caller's thread does it alone.
+    }
   }
-  if (helpers > 0) wake_.notify_all();
+  if (shared) wake_.notify_all();
   pass.workThrough();
-  if (helpers > 0) {
+  if (shared) {
     // Helpers that have not joined yet would find nothing left to do.
     std::unique_lock lock(mutex_);
     if (pass.seats > 0) open_.remove(&pass);
