@@ -83,7 +83,8 @@ unsigned countWithin(const std::array<std::uint8_t, 16>& spreads, std::uint32_t 
 // becomes the larger of its left neighbour and the value, unless it is
 // already smaller.
 __m128i insertSorted(__m128i sorted, std::uint8_t value) {
-  const __m128i spread = _mm_set1_epi8(static_cast<char>(value));
+  // Spread through one 32-bit lane first: cheaper than a byte broadcast in SSE2.
+  const __m128i spread = _mm_set1_epi32(static_cast<int>(value * 0x01010101u));
   return _mm_min_epu8(_mm_max_epu8(_mm_slli_si128(sorted, 1), spread), sorted);
 }
 
@@ -229,8 +230,8 @@ void RunSplitter::growTo(Start& at, unsigned start, unsigned length) {
   for (unsigned i = at.sortedCount; i < length; ++i) sorted = insertSorted(sorted, samples_[start + i]);
   store16(at.sorted, sorted);
   at.sortedCount = length;
-  at.median = static_cast<std::uint8_t>(
-      length % 2 ? at.sorted[length / 2] : (at.sorted[length / 2 - 1] + at.sorted[length / 2]) / 2);
+  // Both middle values are the same one when `length` is odd.
+  at.median = static_cast<std::uint8_t>((at.sorted[(length - 1) / 2] + at.sorted[length / 2]) / 2);
   if (cellErrors_) {
     at.error = distanceSum(cells_.data() + 4 * start, 4 * length, at.median);
   } else {
