@@ -222,16 +222,28 @@ void RunSplitter::setUp(const BlockSamples& scannedSamples) {
 }
 
 void RunSplitter::growTo(Start& at, unsigned start, unsigned length) {
-  if (length < at.sortedCount) {
-    at.sorted.fill(255);
-    at.sortedCount = 0;
+  // Lanes from `length` on set, the ones before clear.
+  static constexpr std::array<std::uint8_t, 32> kPadding = {
+      0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
+      0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+  __m128i sorted;
+  if (at.spread[length - 1] == 0) {
+    // Nearly half the runs repeat one value: sorted without inserting anything.
+    at.median = samples_[start];
+    sorted = _mm_max_epu8(_mm_set1_epi8(static_cast<char>(at.median)), load16(kPadding.data() + 16 - length));
+    store16(at.sorted, sorted);
+  } else {
+    if (length < at.sortedCount) {
+      at.sorted.fill(255);
+      at.sortedCount = 0;
+    }
+    sorted = load16(at.sorted.data());
+    for (unsigned i = at.sortedCount; i < length; ++i) sorted = insertSorted(sorted, samples_[start + i]);
+    store16(at.sorted, sorted);
+    // Both middle values are the same one when `length` is odd.
+    at.median = static_cast<std::uint8_t>((at.sorted[(length - 1) / 2] + at.sorted[length / 2]) / 2);
   }
-  __m128i sorted = load16(at.sorted.data());
-  for (unsigned i = at.sortedCount; i < length; ++i) sorted = insertSorted(sorted, samples_[start + i]);
-  store16(at.sorted, sorted);
   at.sortedCount = length;
-  // Both middle values are the same one when `length` is odd.
-  at.median = static_cast<std::uint8_t>((at.sorted[(length - 1) / 2] + at.sorted[length / 2]) / 2);
   if (cellErrors_) {
     at.error = distanceSum(cells_.data() + 4 * start, 4 * length, at.median);
   } else {
