@@ -71,12 +71,13 @@ __m128i prefixSpreads(__m128i values) {
   return _mm_sub_epi8(prefixMax(values), low);
 }
 
-// How many of the rising spreads are at most `threshold`.
-unsigned countWithin(const std::array<std::uint8_t, 16>& spreads, std::uint32_t threshold) {
+// How many of the rising spreads are at most `threshold`, at most `room` (up to 16).
+unsigned countWithin(const std::array<std::uint8_t, 16>& spreads, std::uint32_t threshold, unsigned room) {
   const __m128i limit = _mm_set1_epi8(static_cast<char>(std::min<std::uint32_t>(threshold, 255)));
   const __m128i over = _mm_subs_epu8(load16(spreads.data()), limit);
   const auto within = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(over, _mm_setzero_si128())));
-  return static_cast<unsigned>(std::countr_one(within));
+  // The lowest set bit of `within + 1` is its first clear one.
+  return static_cast<unsigned>(std::countr_zero((within + 1) | (1u << room)));
 }
 
 // `value` taken into sorted lanes whose unused tail holds 255: each lane
@@ -261,8 +262,8 @@ RunSplit RunSplitter::cut(std::uint32_t threshold, Visit&& visitRun) {
   for (unsigned start = 0; start < 64;) {
     Start& at = starts_[start];
     const unsigned room = std::min(16u, 64 - start);
-    const unsigned length = std::min(countWithin(at.spread, threshold), room);
-    if (length < room) split.nextThreshold = std::min<std::uint32_t>(split.nextThreshold, at.spread[length]);
+    const unsigned length = countWithin(at.spread, threshold, room);
+    split.nextThreshold = std::min<std::uint32_t>(split.nextThreshold, length < room ? at.spread[length] : 256);
     if (length != at.sortedCount) growTo(at, start, length);
     differing |= std::uint64_t{at.median != previous} << start;
     previous = at.median;

@@ -54,7 +54,8 @@ class RunSplitter {
   RunSplit split(std::uint32_t threshold, BlockSamples& filled);
 
  private:
-  struct Start {
+  // A whole number of 16-byte lanes, so a start's place is a shift away.
+  struct alignas(16) Start {
     std::array<std::uint8_t, 16> spread;  // [n]: of the run of the n + 1 values from here
     std::array<std::uint8_t, 16> sorted;  // the first `sortedCount` values from here, then 255s
     unsigned sortedCount;
