@@ -57,19 +57,9 @@ std::uint32_t laneTotal(__m128i sums) {
   return static_cast<std::uint32_t>(_mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
 }
 
-__m128i prefixMax(__m128i values) {
-  values = _mm_max_epu8(values, _mm_slli_si128(values, 1));
-  values = _mm_max_epu8(values, _mm_slli_si128(values, 2));
-  values = _mm_max_epu8(values, _mm_slli_si128(values, 4));
-  return _mm_max_epu8(values, _mm_slli_si128(values, 8));
-}
-
-// [n]: largest - smallest of the first n + 1 values.
-__m128i prefixSpreads(__m128i values) {
-  const __m128i ones = _mm_set1_epi8(-1);
-  const __m128i low = _mm_xor_si128(prefixMax(_mm_xor_si128(values, ones)), ones);
-  return _mm_sub_epi8(prefixMax(values), low);
-}
+// `value` in every lane, spread through one 32-bit lane first: cheaper than a
+// byte broadcast in SSE2.
+__m128i broadcast(std::uint8_t value) { return _mm_set1_epi32(static_cast<int>(value * 0x01010101u)); }
 
 // How many of the rising spreads are at most `threshold`, at most `room` (up to 16).
 unsigned countWithin(const std::array<std::uint8_t, 16>& spreads, std::uint32_t threshold, unsigned room) {
@@ -84,8 +74,7 @@ unsigned countWithin(const std::array<std::uint8_t, 16>& spreads, std::uint32_t 
 // becomes the larger of its left neighbour and the value, unless it is
 // already smaller.
 __m128i insertSorted(__m128i sorted, std::uint8_t value) {
-  // Spread through one 32-bit lane first: cheaper than a byte broadcast in SSE2.
-  const __m128i spread = _mm_set1_epi32(static_cast<int>(value * 0x01010101u));
+  const __m128i spread = broadcast(value);
   return _mm_min_epu8(_mm_max_epu8(_mm_slli_si128(sorted, 1), spread), sorted);
 }
 
@@ -214,9 +203,18 @@ RunSplitter::RunSplitter(const BlockSamples& scannedSamples, const std::array<st
 
 void RunSplitter::setUp(const BlockSamples& scannedSamples) {
   std::copy(scannedSamples.begin(), scannedSamples.end(), samples_.begin());
-  for (unsigned start = 0; start < 64; ++start) {
+  // Lane n of `high` and `low`: the largest and smallest of the n + 1 values
+  // from a start, which follow from the next start's shifted up one lane with
+  // the start's own value taken in. Lanes past the block's end are never read.
+  __m128i high = _mm_setzero_si128();
+  __m128i low = _mm_set1_epi8(-1);
+  const __m128i firstLane = _mm_cvtsi32_si128(0xFF);
+  for (unsigned start = 64; start-- > 0;) {
     Start& at = starts_[start];
-    store16(at.spread, prefixSpreads(load16(samples_.data() + start)));
+    const __m128i value = broadcast(samples_[start]);
+    high = _mm_max_epu8(_mm_slli_si128(high, 1), value);
+    low = _mm_min_epu8(_mm_or_si128(_mm_slli_si128(low, 1), firstLane), value);
+    store16(at.spread, _mm_sub_epi8(high, low));
     at.sorted.fill(255);
     at.sortedCount = 0;
   }
