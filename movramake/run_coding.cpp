@@ -297,10 +297,36 @@ RunSegments segmentRuns(const BlockSamples& filled) {
   return out;
 }
 
+namespace {
+
+// Bit i: bits i..i+15 are all set.
+std::uint64_t sixteenSetFrom(std::uint64_t bits) {
+  bits &= bits >> 1;
+  bits &= bits >> 2;
+  bits &= bits >> 4;
+  return bits & bits >> 8;
+}
+
+}  // namespace
+
 std::uint32_t runBlockCost(std::uint64_t sameAsNext, std::uint32_t runCost, std::uint32_t colourCost) {
+  const std::uint32_t segmentCost = runCost + 256;
+  // Positions unlike both neighbours; position 63 has only the one before.
+  const std::uint64_t lone = ~sameAsNext & ~(sameAsNext << 1);
+  // While neither a repeat nor a string of lone positions outgrows 16
+  // positions, every repeat is one segment and every string of lone positions
+  // one literal, but for position 63 alone after a repeat, which takes just
+  // its colour.
+  if (sixteenSetFrom(sameAsNext) == 0 && (sixteenSetFrom(lone) & lone >> 16) == 0) {
+    const auto repeats = static_cast<std::uint32_t>(std::popcount(sameAsNext & ~(sameAsNext << 1)));
+    const auto literals = static_cast<std::uint32_t>(std::popcount(lone & ~(lone << 1)));
+    const std::uint32_t lastAlone = (lone >> 63) & ~(lone >> 62) & 1;
+    return (repeats + literals - lastAlone) * segmentCost +
+           (repeats + static_cast<std::uint32_t>(std::popcount(lone))) * colourCost;
+  }
   std::uint32_t cost = 0;
   const bool lastAlone = walkSegments(sameAsNext, [&](unsigned, unsigned length, bool repeat) {
-    cost += runCost + 256 + (repeat ? 1 : length) * colourCost;
+    cost += segmentCost + (repeat ? 1 : length) * colourCost;
   });
   return lastAlone ? cost + colourCost : cost;
 }

@@ -233,5 +233,23 @@ TEST(RunCoding, SegmentsAgreeWithThePlainWalk) {
   }
 }
 
+TEST(RunCoding, SegmentCostsAtTheLengthLimits) {
+  // Repeats and strings of lone positions of 15 to 17, 32 and 33 positions,
+  // placed at the start, in the middle and against the block's end.
+  for (const unsigned length : {15u, 16u, 17u, 32u, 33u}) {
+    for (const unsigned from : {0u, 5u, 64 - length, 63 - length}) {
+      for (const bool repeat : {true, false}) {
+        BlockSamples values{};
+        for (unsigned i = 0; i < 64; ++i) {
+          const bool inside = i >= from && i < from + length;
+          values[i] = static_cast<std::uint8_t>(inside ? (repeat ? 200 : i) : (i / 3) * 3);
+        }
+        SCOPED_TRACE(testing::Message() << length << " from " << from << (repeat ? " repeated" : " lone"));
+        EXPECT_EQ(runBlockCost(plainSameAsNext(values), 300, 1100), plainCost(plainSegments(values), 300, 1100));
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace movra
