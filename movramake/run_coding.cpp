@@ -106,6 +106,9 @@ constexpr unsigned kStepRegisters = (256 + kJumpLanes) / 16;
 struct ScanSteps {
   std::array<std::array<std::uint8_t, 2>, kJumpLanes> jumps{};  // (a, b); unused ones (0, 0)
   std::array<std::array<std::uint8_t, 16 * kStepRegisters>, zet::kRunScanOrders> taken{};  // 0xFF: a step of that order
+  // The registers of `taken` with any step of that order, the rest adding nothing.
+  std::array<std::array<std::uint8_t, kStepRegisters>, zet::kRunScanOrders> used{};
+  std::array<unsigned, zet::kRunScanOrders> usedCount{};
 };
 
 const ScanSteps& scanSteps() {
@@ -127,6 +130,11 @@ const ScanSteps& scanSteps() {
           lane = 256 + static_cast<unsigned>(known - made.jumps.begin());
         }
         made.taken[scan][lane] = 0xFF;
+      }
+      for (unsigned r = 0; r < kStepRegisters; ++r) {
+        const auto* from = made.taken[scan].begin() + 16 * r;
+        if (std::find(from, from + 16, 0xFF) == from + 16) continue;
+        made.used[scan][made.usedCount[scan]++] = static_cast<std::uint8_t>(r);
       }
     }
     return made;
@@ -160,7 +168,8 @@ unsigned chooseRunScan(const BlockSamples& samples) {
   std::uint32_t bestCost = ~0u;
   for (unsigned scan = 0; scan < zet::kRunScanOrders; ++scan) {
     __m128i sums = _mm_setzero_si128();
-    for (unsigned r = 0; r < kStepRegisters; ++r) {
+    for (unsigned u = 0; u < steps.usedCount[scan]; ++u) {
+      const unsigned r = steps.used[scan][u];
       const __m128i taken = load16(steps.taken[scan].data() + 16 * r);
       sums = _mm_add_epi64(sums, _mm_sad_epu8(_mm_and_si128(sizes[r], taken), _mm_setzero_si128()));
       sums = _mm_add_epi64(sums, _mm_sad_epu8(_mm_and_si128(moves[r], taken), _mm_setzero_si128()));
