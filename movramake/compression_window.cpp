@@ -1,16 +1,12 @@
 #include "compression_window.h"
 
 #include <algorithm>
-#include <array>
 #include <utility>
 
 #include "encoder_status.h"
 #include "file_writer.h"
 #include "frame_compressor.h"
-#include "frame_size_estimate.h"
-#include "processor_count.h"
 #include "scaled_arithmetic.h"
-#include "worker_pool.h"
 
 namespace movra {
 namespace {
@@ -78,18 +74,10 @@ void compressWindow(Encoder& encoder, bool lastFrames) {
   const std::uint32_t buffered = encoder.buffered;
   const std::uint32_t toCompress = lastFrames ? buffered : 1;
 
-  // The whole window is estimated again on every call; its frames do not
-  // depend on each other's estimates, so they are estimated side by side.
-  std::array<std::uint64_t, kMaxWindow> estimates{};
-  runParallel(buffered, processorCount(), [&](std::uint32_t i) {
-    const WindowSlot& slot = encoder.slots[i];
-    const FramePlanes& previous = i == 0 ? encoder.previousSource : encoder.slots[i - 1].source;
-    estimates[i] = estimateFrameBytes(slot.source, previous, slot.key, encoder.settings.planes);
-  });
   std::uint64_t estimateTotal = 0;
   std::int64_t targetTotal = 0;
   for (std::uint32_t i = 0; i < buffered; ++i) {
-    estimateTotal += estimates[i];
+    estimateTotal += encoder.slots[i].estimatedBytes;
     targetTotal += encoder.slots[i].targetBytes;
   }
   std::int64_t pool = encoder.bank + targetTotal;
@@ -106,7 +94,7 @@ void compressWindow(Encoder& encoder, bool lastFrames) {
     const std::int64_t available =
         pool - static_cast<std::int64_t>(std::min<std::uint64_t>(sound, INT64_MAX / 2));
     refreshCosts(encoder);
-    const std::uint32_t budget = frameBudget(encoder, slot, available, estimates[j], estimateTotal);
+    const std::uint32_t budget = frameBudget(encoder, slot, available, slot.estimatedBytes, estimateTotal);
 
     const std::optional<EncodedFrame> frame = compressFrame(encoder, j, budget);
     if (!frame) {
@@ -120,7 +108,7 @@ void compressWindow(Encoder& encoder, bool lastFrames) {
     }
     pool -= packetSize;
     encoder.bank += std::int64_t{slot.targetBytes} - packetSize;
-    estimateTotal -= estimates[j];
+    estimateTotal -= slot.estimatedBytes;
     if (encoder.head.failed || encoder.stopRequested) break;
   }
 

@@ -23,6 +23,9 @@ struct WindowSlot {
   std::uint32_t targetBytes = 0;
   std::uint32_t maximumBytes = 0;
   bool key = false;
+  // How many bytes the frame is likely to need next to the others: it
+  // depends only on the frame and the one before, so it is made at intake.
+  std::uint64_t estimatedBytes = 0;
 };
 
 struct Encoder {

@@ -2,6 +2,7 @@
 
 #include "compression_window.h"
 #include "encoder_status.h"
+#include "frame_size_estimate.h"
 #include "picture_intake.h"
 
 namespace movra {
@@ -39,6 +40,9 @@ void putVideo(Encoder& encoder, const PictureRequest& request) {
   slot.targetBytes = request.targetBytes;
   slot.maximumBytes = request.maximumBytes;
   slot.key = isKeyFrame(encoder, request.keyRequested);
+  const FramePlanes& previous =
+      encoder.buffered == 0 ? encoder.previousSource : encoder.slots[encoder.buffered - 1].source;
+  slot.estimatedBytes = estimateFrameBytes(slot.source, previous, slot.key, s.planes);
   ++encoder.buffered;
 
   const bool lastArrived = std::uint64_t{encoder.head.frames_written} + encoder.buffered == announced;
