@@ -152,8 +152,8 @@ unsigned chooseRunScan(const BlockSamples& samples) {
   for (unsigned j = 0; j < kJumpLanes; ++j) {
     jumps[j] = static_cast<std::uint8_t>(std::abs(samples[steps.jumps[j][0]] - samples[steps.jumps[j][1]]));
   }
-  // Each lane's |step|, and 1 where that step is not 0.
-  __m128i sizes[kStepRegisters], moves[kStepRegisters];
+  // Each lane's |step|.
+  __m128i sizes[kStepRegisters];
   for (unsigned k = 0; k < kNeighbourSteps.size(); ++k) {
     for (unsigned part = 0; part < 4; ++part) {
       const __m128i from = load16(padded.data() + 16 * part);
@@ -162,7 +162,19 @@ unsigned chooseRunScan(const BlockSamples& samples) {
     }
   }
   for (unsigned part = 0; part < kJumpLanes / 16; ++part) sizes[16 + part] = load16(jumps.data() + 16 * part);
-  for (unsigned r = 0; r < kStepRegisters; ++r) moves[r] = _mm_min_epu8(sizes[r], _mm_set1_epi8(1));
+  // Each lane's cost is |step| + 1 where the step is not 0, in one byte: a
+  // step of 255 saturates there and takes its missing 1 from `fullSteps`,
+  // added only in the rare blocks that have one.
+  const __m128i one = _mm_set1_epi8(1);
+  __m128i fullSteps[kStepRegisters];
+  __m128i anyFull = _mm_setzero_si128();
+  for (unsigned r = 0; r < kStepRegisters; ++r) {
+    const __m128i full = _mm_cmpeq_epi8(sizes[r], _mm_set1_epi8(-1));
+    anyFull = _mm_or_si128(anyFull, full);
+    fullSteps[r] = _mm_and_si128(full, one);
+    sizes[r] = _mm_adds_epu8(sizes[r], _mm_min_epu8(sizes[r], one));
+  }
+  const bool saturated = _mm_movemask_epi8(anyFull) != 0;
 
   unsigned best = 0;
   std::uint32_t bestCost = ~0u;
@@ -172,7 +184,7 @@ unsigned chooseRunScan(const BlockSamples& samples) {
       const unsigned r = steps.used[scan][u];
       const __m128i taken = load16(steps.taken[scan].data() + 16 * r);
       sums = _mm_add_epi64(sums, _mm_sad_epu8(_mm_and_si128(sizes[r], taken), _mm_setzero_si128()));
-      sums = _mm_add_epi64(sums, _mm_sad_epu8(_mm_and_si128(moves[r], taken), _mm_setzero_si128()));
+      if (saturated) sums = _mm_add_epi64(sums, _mm_sad_epu8(_mm_and_si128(fullSteps[r], taken), _mm_setzero_si128()));
     }
     const std::uint32_t cost = 1 + laneTotal(sums);
     if (cost < bestCost) {

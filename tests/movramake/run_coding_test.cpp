@@ -153,6 +153,12 @@ TEST(RunCoding, TheScanChoiceAgreesWithThePlainRule) {
     for (auto& sample : block) sample = static_cast<std::uint8_t>(random() % spread);
     blocks.push_back(block);
   }
+  // Steps of 255 beside steps of 254 and 1: one more or less for a step of 255 changes the choice.
+  for (unsigned n = 0; n < 200; ++n) {
+    BlockSamples block{};
+    for (auto& sample : block) sample = std::array<std::uint8_t, 3>{0, 1, 255}[random() % 3];
+    blocks.push_back(block);
+  }
   for (std::size_t b = 0; b < blocks.size(); ++b) EXPECT_EQ(chooseRunScan(blocks[b]), plainScan(blocks[b])) << b;
 }
 
