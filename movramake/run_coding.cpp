@@ -339,11 +339,12 @@ std::uint32_t runBlockCost(std::uint64_t sameAsNext, std::uint32_t runCost, std:
   // one literal, but for position 63 alone after a repeat, which takes just
   // its colour.
   if (sixteenSetFrom(sameAsNext) == 0 && (sixteenSetFrom(lone) & lone >> 16) == 0) {
-    const auto repeats = static_cast<std::uint32_t>(std::popcount(sameAsNext & ~(sameAsNext << 1)));
-    const auto literals = static_cast<std::uint32_t>(std::popcount(lone & ~(lone << 1)));
+    // Repeats and lone positions never share a position, so one count takes in both.
+    const std::uint64_t repeatStarts = sameAsNext & ~(sameAsNext << 1);
+    const std::uint64_t literalStarts = lone & ~(lone << 1);
     const std::uint32_t lastAlone = (lone >> 63) & ~(lone >> 62) & 1;
-    return (repeats + literals - lastAlone) * segmentCost +
-           (repeats + static_cast<std::uint32_t>(std::popcount(lone))) * colourCost;
+    return (static_cast<std::uint32_t>(std::popcount(repeatStarts | literalStarts)) - lastAlone) * segmentCost +
+           static_cast<std::uint32_t>(std::popcount(repeatStarts | lone)) * colourCost;
   }
   std::uint32_t cost = 0;
   const bool lastAlone = walkSegments(sameAsNext, [&](unsigned, unsigned length, bool repeat) {
