@@ -247,7 +247,8 @@ void RunSplitter::growTo(Start& at, unsigned start, unsigned length) {
       0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
       0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
   __m128i sorted;
-  if (at.spread[length - 1] == 0) {
+  const bool oneValue = at.spread[length - 1] == 0;
+  if (oneValue) {
     // Nearly half the runs repeat one value: sorted without inserting anything.
     at.median = samples_[start];
     sorted = _mm_max_epu8(_mm_set1_epi8(static_cast<char>(at.median)), load16(kPadding.data() + 16 - length));
@@ -266,6 +267,8 @@ void RunSplitter::growTo(Start& at, unsigned start, unsigned length) {
   at.sortedCount = length;
   if (cellErrors_) {
     at.error = distanceSum(cells_.data() + 4 * start, 4 * length, at.median);
+  } else if (oneValue) {
+    at.error = 0;
   } else {
     // The run's own values: the sorted lanes, less what their 255 padding adds.
     at.error = laneTotal(_mm_sad_epu8(sorted, _mm_set1_epi8(static_cast<char>(at.median)))) -
