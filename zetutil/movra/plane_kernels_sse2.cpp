@@ -1,20 +1,16 @@
 #include <emmintrin.h>
 
 #include "inverse_transform.h"
+#include "matrix_sse2.h"
 #include "plane_kernels.h"
 
 namespace zet {
 
 namespace {
 
-// SSE2 has no 32-bit low multiply; two 32x32->64 multiplies on the even and
-// odd lanes give the same low halves.
-inline __m128i multiplyLow(__m128i a, __m128i b) {
-  const __m128i even = _mm_mul_epu32(a, b);
-  const __m128i odd = _mm_mul_epu32(_mm_srli_epi64(a, 32), _mm_srli_epi64(b, 32));
-  return _mm_unpacklo_epi32(_mm_shuffle_epi32(even, _MM_SHUFFLE(0, 0, 2, 0)),
-                            _mm_shuffle_epi32(odd, _MM_SHUFFLE(0, 0, 2, 0)));
-}
+using sse2::Matrix;
+using sse2::multiplyLow;
+using sse2::transpose;
 
 struct Sse2Ops {
   static __m128i add(__m128i a, __m128i b) { return _mm_add_epi32(a, b); }
@@ -26,36 +22,6 @@ struct Sse2Ops {
 
 inline __m128i dequantise(__m128i coefficients, __m128i quantiser) {
   return _mm_srai_epi32(multiplyLow(coefficients, quantiser), kTransformProductShift);
-}
-
-inline void transpose4x4(__m128i& r0, __m128i& r1, __m128i& r2, __m128i& r3) {
-  const __m128i t0 = _mm_unpacklo_epi32(r0, r1);
-  const __m128i t1 = _mm_unpacklo_epi32(r2, r3);
-  const __m128i t2 = _mm_unpackhi_epi32(r0, r1);
-  const __m128i t3 = _mm_unpackhi_epi32(r2, r3);
-  r0 = _mm_unpacklo_epi64(t0, t1);
-  r1 = _mm_unpackhi_epi64(t0, t1);
-  r2 = _mm_unpacklo_epi64(t2, t3);
-  r3 = _mm_unpackhi_epi64(t2, t3);
-}
-
-// An 8x8 matrix of 32-bit values as left halves (columns 0-3) and right
-// halves (columns 4-7) of its rows.
-struct Matrix {
-  __m128i left[8];
-  __m128i right[8];
-};
-
-void transpose(Matrix& m) {
-  transpose4x4(m.left[0], m.left[1], m.left[2], m.left[3]);
-  transpose4x4(m.right[0], m.right[1], m.right[2], m.right[3]);
-  transpose4x4(m.left[4], m.left[5], m.left[6], m.left[7]);
-  transpose4x4(m.right[4], m.right[5], m.right[6], m.right[7]);
-  for (unsigned i = 0; i < 4; ++i) {
-    const __m128i upperRight = m.right[i];
-    m.right[i] = m.left[i + 4];
-    m.left[i + 4] = upperRight;
-  }
 }
 
 void transformRows(Matrix& m) {
