@@ -25,15 +25,17 @@ struct CandidatePool {
   }
 };
 
-// The lower convex hull in (rate, distortion), in order of increasing rate:
-// each step buys the most distortion per bit.
+// The lower convex hull in (rate, distortion), in order of increasing rate,
+// from the cheapest candidate down to the lowest distortion: each step buys
+// the most distortion per bit, and points on an edge of the hull are kept.
 void reduceToConvexHull(CandidatePool& pool);
 
 // Points that are each dearer and strictly better than the one before.
 void reduceToStaircase(CandidatePool& pool);
 
-// The same, always by the walk over the pool that settles ties between
-// equal candidates by their order; for tests.
+// The same two, always by the walk over the pool that settles ties between
+// equal candidates by their order; the rules the faster forms follow.
+void reduceToConvexHullByWalk(CandidatePool& pool);
 void reduceToStaircaseByWalk(CandidatePool& pool);
 
 // Keeps at most `limit` evenly spaced points, always the first and the last.

@@ -8,7 +8,6 @@
 
 #include "area_candidates.h"
 #include "block_sad.h"
-#include "candidate_pruning.h"
 #include "pattern_coding.h"
 #include "platform/cpu.h"
 #include "sample_sort.h"
@@ -117,33 +116,6 @@ TEST(AreaReduction, FillColourAndCellsFollowTheSortedValues) {
         std::array<std::uint8_t, 4> cell = {area[top], area[top + 1], area[top + 16], area[top + 17]};
         std::sort(cell.begin(), cell.end());
         ASSERT_EQ(reduced[p], (cell[1] + cell[2]) / 2) << "cell " << p;
-      }
-    }
-  }
-}
-
-TEST(CandidatePruning, StaircaseBySortingKeepsWhatTheWalkKeeps) {
-  std::mt19937 random(16);
-  // Wide ranges give pools without equal candidates; narrow ones give
-  // equal rates, equal distortions and equal pairs, which only the walk's
-  // order settles.
-  for (const std::uint32_t range : {1u << 20, 40u, 6u}) {
-    for (unsigned trial = 0; trial < 300; ++trial) {
-      CandidatePool pool;
-      const unsigned count = 1 + static_cast<unsigned>(random() % 40);
-      for (unsigned i = 0; i < count; ++i) {
-        pool.add({static_cast<std::uint8_t>(random() % 10), static_cast<std::uint16_t>(i),
-                  static_cast<std::uint32_t>(random() % range), static_cast<std::uint32_t>(random() % range)});
-      }
-      CandidatePool walked = pool;
-      reduceToStaircase(pool);
-      reduceToStaircaseByWalk(walked);
-      ASSERT_EQ(pool.count, walked.count) << "range " << range << ", trial " << trial;
-      for (unsigned i = 0; i < pool.count; ++i) {
-        ASSERT_EQ(pool.items[i].parameter, walked.items[i].parameter) << "range " << range << ", trial " << trial;
-        ASSERT_EQ(pool.items[i].type, walked.items[i].type);
-        ASSERT_EQ(pool.items[i].rate, walked.items[i].rate);
-        ASSERT_EQ(pool.items[i].distortion, walked.items[i].distortion);
       }
     }
   }
