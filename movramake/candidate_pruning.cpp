@@ -21,13 +21,17 @@ struct ChainPoint {
   bool tied;
 };
 
-bool sameCost(const ChainPoint& a, const ChainPoint& b) { return a.rate == b.rate && a.distortion == b.distortion; }
+template <typename Point>
+bool sameCost(const ChainPoint& a, const Point& b) {
+  return a.rate == b.rate && a.distortion == b.distortion;
+}
 
 // Whether `b` lies strictly above the chord from `a` to `c`, where `a` is
 // cheaper and worse than both: the distortion saved from `a` per bit is then
 // smaller at `b` than at `c`. Differences are below 2^32, so their products
 // fit in 64 bits.
-bool aboveChord(const ChainPoint& a, const ChainPoint& b, const ChainPoint& c) {
+template <typename Point>
+bool aboveChord(const ChainPoint& a, const Point& b, const ChainPoint& c) {
   const std::uint64_t savedB = a.distortion - b.distortion, stepB = b.rate - a.rate;
   const std::uint64_t savedC = a.distortion - c.distortion, stepC = c.rate - a.rate;
   return savedB * stepC < savedC * stepB;
@@ -48,7 +52,7 @@ class Chain {
       ChainPoint& last = end_[-1];
       // The last point holds the lowest distortion so far at a rate no higher.
       if (point.distortion >= last.distortion) {
-        last.tied = last.tied || sameCost(point, last);
+        last.tied = last.tied || sameCost(last, point);
         return;
       }
       if constexpr (kConvex) {
@@ -74,12 +78,12 @@ class ChainCover {
  public:
   explicit ChainCover(const Chain<kConvex>& chain) : begin_(chain.begin()), next_(chain.begin()), end_(chain.end()) {}
 
-  bool covers(const ChainPoint& point) {
+  bool covers(const Candidate& point) {
     while (next_ != end_ && next_->rate <= point.rate) ++next_;
     if (next_ == begin_) return false;
     ChainPoint& before = next_[-1];
     if (point.distortion >= before.distortion) {
-      before.tied = before.tied || sameCost(point, before);
+      before.tied = before.tied || sameCost(before, point);
       return true;
     }
     if constexpr (kConvex) return next_ != end_ && aboveChord(before, point, *next_);
@@ -111,16 +115,15 @@ bool reduceByRuns(CandidatePool& pool) {
     Chain<kConvex> run(buffers[1].data(), buffers[1].data());
     const auto add = [&](unsigned i) {
       const Candidate& c = pool.items[i];
-      const ChainPoint point{c.rate, c.distortion, static_cast<std::uint16_t>(i), false};
-      if (!cover.covers(point)) run.add(point);
+      if (!cover.covers(c)) run.add({c.rate, c.distortion, static_cast<std::uint16_t>(i), false});
     };
     unsigned end = start + 1;
     if (end < n && cheaper(pool.items[end], pool.items[end - 1])) {
       while (end < n && cheaper(pool.items[end], pool.items[end - 1])) ++end;
       for (unsigned i = end; i-- > start;) add(i);
     } else {
-      while (end < n && !cheaper(pool.items[end], pool.items[end - 1])) ++end;
-      for (unsigned i = start; i < end; ++i) add(i);
+      add(start);
+      for (; end < n && !cheaper(pool.items[end], pool.items[end - 1]); ++end) add(end);
     }
     start = end;
     if (run.begin() == run.end()) continue;
