@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "block_sad.h"
-#include "coefficient_coding.h"
 #include "candidate_pruning.h"
 #include "pattern_coding.h"
 #include "residue_coding.h"
@@ -48,21 +47,29 @@ void addResidueFamily(const BlockInputs& inputs, const BlockCosts& costs, Candid
 // Intra DC values have 11 bits; inter DC values 10 bits and a sign.
 constexpr std::int32_t kLargestInterDc = 1023;
 
+// The INTRA candidates, each with the error `measure(trial, quantised, q)`.
+template <typename Measure>
+void addIntraCandidates(const BlockSamples& samples, const BlockCosts& costs, CandidatePool& pool, Measure&& measure) {
+  std::array<std::int32_t, 64> values;
+  for (unsigned p = 0; p < 64; ++p) values[p] = samples[p];
+  const QuantiserTrials trials(QuantiserKind::kIntra, values, samples, nullptr);
+  Coefficients quantised;
+  for (unsigned q = 0; q < 16; ++q) {
+    const QuantiserTrial trial = trials(q, quantised);
+    if (trial.ac.allZero) return;
+    if (!trial.ac.allCodable) continue;
+    const std::uint32_t rate = costs.intraDc + 256 * trial.bits + 1024;
+    pool.add({kIntraBlock, static_cast<std::uint16_t>(q), rate, measure(trial, quantised, q)});
+  }
+}
+
 }  // namespace
 
 void addIntraFamily(const BlockSamples& samples, const BlockCosts& costs,
                     const std::function<std::uint32_t(const BlockSamples&)>& error, CandidatePool& pool) {
-  std::array<std::int32_t, 64> values{};
-  for (unsigned p = 0; p < 64; ++p) values[p] = samples[p];
-  const Coefficients coefficients = forwardTransform(values);
-  const Quantisers quantisers(QuantiserKind::kIntra);
-  for (unsigned q = 0; q < 16; ++q) {
-    const QuantisedBlock quantised = quantisers(coefficients, q);
-    if (quantised.ac.allZero) return;
-    if (!quantised.ac.allCodable) continue;
-    const std::uint32_t rate = costs.intraDc + 256 * transformCoefficientBits(quantised.values.data()) + 1024;
-    pool.add({kIntraBlock, static_cast<std::uint16_t>(q), rate, error(reconstructIntra(quantised.values, q))});
-  }
+  addIntraCandidates(samples, costs, pool, [&](const QuantiserTrial&, const Coefficients& quantised, unsigned q) {
+    return error(reconstructIntra(quantised, q));
+  });
 }
 
 namespace {
@@ -71,21 +78,19 @@ namespace {
 // finest quantiser) does not fit its bundle: such candidates are not
 // offered, so that what the decoder rebuilds is always what was measured.
 void addInterFamily(const BlockInputs& inputs, const BlockCosts& costs, CandidatePool& pool) {
-  std::array<std::int32_t, 64> differences{};
+  std::array<std::int32_t, 64> differences;
   for (unsigned p = 0; p < 64; ++p) {
     differences[p] = static_cast<std::int8_t>(static_cast<std::uint8_t>(inputs.source[p] - inputs.prediction[p]));
   }
-  const Coefficients coefficients = forwardTransform(differences);
-  const Quantisers quantisers(QuantiserKind::kInter);
+  const QuantiserTrials trials(QuantiserKind::kInter, differences, inputs.source, &inputs.prediction);
+  Coefficients quantised;
   for (unsigned q = 0; q < 16; ++q) {
-    const QuantisedBlock quantised = quantisers(coefficients, q);
-    if (std::abs(quantised.values[0]) <= kLargestInterDc && quantised.ac.allCodable) {
-      const BlockSamples rebuilt = reconstructInter(quantised.values, q, inputs.prediction);
-      const std::uint32_t rate =
-          costs.interDc + 256 * transformCoefficientBits(quantised.values.data()) + costs.motion + 1024;
-      pool.add({kInterBlock, static_cast<std::uint16_t>(q), rate, sad64(rebuilt.data(), inputs.source.data())});
+    const QuantiserTrial trial = trials(q, quantised);
+    if (std::abs(quantised[0]) <= kLargestInterDc && trial.ac.allCodable) {
+      const std::uint32_t rate = costs.interDc + 256 * trial.bits + costs.motion + 1024;
+      pool.add({kInterBlock, static_cast<std::uint16_t>(q), rate, trial.error});
     }
-    if (quantised.ac.allZero) return;
+    if (trial.ac.allZero) return;
   }
 }
 
@@ -130,8 +135,8 @@ void buildBlockCandidates(const BlockInputs& inputs, const BlockCosts& costs, Ca
     }
     const unsigned scan = chooseRunScan(source);
     addRunFamily(scan, RunSplitter(scanned(source, scan)), costs, pool);
-    addIntraFamily(source, costs, [&](const BlockSamples& rebuilt) { return sad64(rebuilt.data(), source.data()); },
-                   pool);
+    addIntraCandidates(source, costs, pool,
+                       [](const QuantiserTrial& trial, const Coefficients&, unsigned) { return trial.error; });
     if (inputs.inter) {
       addResidueFamily(inputs, costs, pool);
       addInterFamily(inputs, costs, pool);

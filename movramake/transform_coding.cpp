@@ -66,6 +66,18 @@ Coefficients quantise(const Coefficients& coefficients, QuantiserKind kind, unsi
   return Quantisers(kind)(coefficients, q).values;
 }
 
+QuantiserTrials::QuantiserTrials(QuantiserKind kind, const std::array<std::int32_t, 64>& samples,
+                                 const BlockSamples& target, const BlockSamples* prediction)
+    : quantisers_(&encoderSet(kind)), dequantisers_(&decoderSet(kind)), kernels_(transformKernels()) {
+  kernels_.forwardTransform(samples.data(), block_.coefficients.data());
+  kernels_.arrangeSamples(target.data(), block_.target.data());
+  if (prediction != nullptr) {
+    kernels_.arrangeSamples(prediction->data(), block_.prediction.data());
+  } else {
+    block_.prediction.fill(0);
+  }
+}
+
 BlockSamples reconstructIntra(const Coefficients& quantised, unsigned q) {
   BlockSamples block{};
   zet::planeKernels().inverseTransform(quantised.data(), zet::intraQuantisers()[q].data(), block.data());

@@ -54,6 +54,28 @@ class Quantisers {
   const TransformKernels& kernels_;
 };
 
+// A block's walk through the quantisers of one kind, each tried whole:
+// quantised, its bits counted, rebuilt as the decoder would and measured
+// against `target`. Intra blocks rebuild the transform alone (`prediction`
+// null), inter blocks add it to their prediction.
+class QuantiserTrials {
+ public:
+  // `samples` as forwardTransform takes them.
+  QuantiserTrials(QuantiserKind kind, const std::array<std::int32_t, 64>& samples, const BlockSamples& target,
+                  const BlockSamples* prediction);
+
+  // `quantised` receives the values quantise() gives.
+  QuantiserTrial operator()(unsigned q, Coefficients& quantised) const {
+    return kernels_.trial(block_, (*quantisers_)[q].data(), (*dequantisers_)[q].data(), quantised.data());
+  }
+
+ private:
+  TrialBlock block_;
+  const EncoderSet* quantisers_;
+  const zet::QuantiserSet* dequantisers_;
+  const TransformKernels& kernels_;
+};
+
 // What the decoder rebuilds: the inverse transform with the dequantisation
 // of quantiser q, alone (intra) or added to `prediction` (inter).
 BlockSamples reconstructIntra(const Coefficients& quantised, unsigned q);

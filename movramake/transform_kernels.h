@@ -1,8 +1,10 @@
-// The encoder's forward transform and quantisation of 8x8 blocks, with
-// plain, SSE2 and AVX2 variants that give the same results. One table is
-// chosen per process from the processor's features.
+// The encoder's forward transform and quantisation of 8x8 blocks, and the
+// trial of one quantiser on a block, with plain, SSE2 and AVX2 variants
+// that give the same results. One table is chosen per process from the
+// processor's features.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace movra {
@@ -11,6 +13,23 @@ namespace movra {
 struct AcTerms {
   bool allZero;     // only the DC is left
   bool allCodable;  // every magnitude is below 2^15, as the code's 4-bit count of bit planes needs
+};
+
+// One quantiser tried on a block: what its candidate costs and leaves.
+struct QuantiserTrial {
+  AcTerms ac;
+  std::uint32_t bits;   // transformCoefficientBits of the quantised values, when ac.allCodable
+  std::uint32_t error;  // SAD of the rebuilt block against the target
+};
+
+// A block as a variant's trials read it: its coefficients in natural order,
+// the samples to rebuild towards and the prediction the decoder adds the
+// inverse transform to (zero for intra blocks), both laid out by the
+// variant's arrangeSamples.
+struct TrialBlock {
+  alignas(32) std::array<std::int32_t, 64> coefficients;
+  alignas(32) std::array<std::uint8_t, 64> target;
+  alignas(32) std::array<std::uint8_t, 64> prediction;
 };
 
 struct TransformKernels {
@@ -22,6 +41,14 @@ struct TransformKernels {
   // coefficient and every multiplier below 2^31 (the encoder's are below
   // 2^22).
   AcTerms (*quantise)(const std::int32_t* coefficients, const std::uint32_t* quantiser, std::int32_t* quantised);
+  // 64 samples in natural order, laid out as `trial` reads them.
+  void (*arrangeSamples)(const std::uint8_t* samples, std::uint8_t* arranged);
+  // Quantises the block's coefficients with `quantiser` into `quantised` as
+  // `quantise` does, counts their bits, and rebuilds what the decoder
+  // would from them with the decoder's `dequantiser`: the low 8 bits of its
+  // inverse transform added to the prediction, modulo 256.
+  QuantiserTrial (*trial)(const TrialBlock& block, const std::uint32_t* quantiser, const std::int32_t* dequantiser,
+                          std::int32_t* quantised);
 };
 
 // The variants each instruction set provides, for tests.

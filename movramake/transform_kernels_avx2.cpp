@@ -1,6 +1,9 @@
 #include <immintrin.h>
 
+#include <array>
+
 #include "forward_transform.h"
+#include "inverse_transform.h"
 #include "matrix_avx2.h"
 #include "transform_kernels.h"
 
@@ -63,7 +66,219 @@ AcTerms quantiseAvx2(const std::int32_t* coefficients, const std::uint32_t* quan
   return {_mm256_testz_si256(nonZero, nonZero) != 0, _mm256_testz_si256(tooLarge, tooLarge) != 0};
 }
 
-constexpr TransformKernels kAvx2 = {forwardTransformAvx2, quantiseAvx2};
+// The decoder's arithmetic of its inverse transform.
+struct InverseOps {
+  static __m256i add(__m256i a, __m256i b) { return _mm256_add_epi32(a, b); }
+  static __m256i sub(__m256i a, __m256i b) { return _mm256_sub_epi32(a, b); }
+  static __m256i scale(std::int32_t constant, __m256i x) {
+    return _mm256_srai_epi32(_mm256_mullo_epi32(_mm256_set1_epi32(constant), x), zet::kTransformProductShift);
+  }
+};
+
+// Bit widths of eight values below 2^24, read off their exponents as floats
+// (126 + width, or 0 for zero).
+__m256i bitWidths(__m256i values) {
+  const __m256i exponents = _mm256_srli_epi32(_mm256_castps_si256(_mm256_cvtepi32_ps(values)), 23);
+  return _mm256_max_epi32(_mm256_sub_epi32(exponents, _mm256_set1_epi32(126)), _mm256_setzero_si256());
+}
+
+// 3 w + 1 for widths w above zero, 0 for zero.
+__m256i widthTerms(__m256i widths) {
+  return _mm256_add_epi32(_mm256_add_epi32(widths, _mm256_add_epi32(widths, widths)),
+                          _mm256_min_epi32(widths, _mm256_set1_epi32(1)));
+}
+
+// The sum of the eight lanes, in the low lane.
+__m128i laneSum(__m256i lanes) {
+  __m128i sum = _mm_add_epi32(_mm256_castsi256_si128(lanes), _mm256_extracti128_si256(lanes, 1));
+  sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, 0x4E));
+  return _mm_add_epi32(sum, _mm_shuffle_epi32(sum, 0xB1));
+}
+
+// The AC terms and the coefficient code's bits of quantised rows. The bits
+// follow transformCoefficientBits' closed form, rearranged so that no term
+// depends on a test (W20 and W16 are an area's widths, w and z a group's): a group of width w and z zeros there takes
+// 4 + 3 w - z + [w > 0] bits when it is one of the four of an area's split
+// (4 - 4 + 0 when it is empty), and an area with W20 and W16 takes
+// 4 W20 + [W20 > 0] + 3 W16 + [W16 > 0] + 4 - z for its first group. So the
+// whole code takes 4 bits for the plane count, one per non-zero AC
+// coefficient, 6 per plane, 3 w + [w > 0] for each split group and
+// 4 W20 + [W20 > 0] + 3 W16 + [W16 > 0] for each area. The groups are the
+// block's 2x2 squares: group 0 the DC's; the areas' first groups squares
+// 1, 4 and 5 of the upper left quarter, their splits the squares of the
+// upper right, lower left and lower right quarters.
+struct CodeMeasure {
+  AcTerms ac;
+  std::uint32_t bits;
+};
+
+CodeMeasure measureCode(const __m256i (&values)[8]) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i one = _mm256_set1_epi32(1);
+  __m256i magnitude[8];
+  #pragma GCC unroll 8
+  for (unsigned row = 0; row < 8; ++row) magnitude[row] = _mm256_abs_epi32(values[row]);
+  magnitude[0] = _mm256_blend_epi32(magnitude[0], zero, 0x01);
+
+  // Each row pair's square ORs in its even lanes, then the two halves of
+  // the block merged: squares 0 4 1 5 2 6 3 7 and 8 12 9 13 10 14 11 15.
+  __m256i pairs[4];
+  #pragma GCC unroll 8
+  for (unsigned pair = 0; pair < 4; ++pair) {
+    const __m256i columns = _mm256_or_si256(magnitude[2 * pair], magnitude[2 * pair + 1]);
+    pairs[pair] = _mm256_or_si256(columns, _mm256_srli_epi64(columns, 32));
+  }
+  const __m256i upperSquares = _mm256_blend_epi32(pairs[0], _mm256_slli_epi64(pairs[1], 32), 0xAA);
+  const __m256i lowerSquares = _mm256_blend_epi32(pairs[2], _mm256_slli_epi64(pairs[3], 32), 0xAA);
+  const __m256i any = _mm256_or_si256(upperSquares, lowerSquares);
+  const AcTerms ac{_mm256_testz_si256(any, any) != 0, _mm256_testz_si256(any, _mm256_set1_epi32(~0x7FFF)) != 0};
+
+  const __m256i upperWidths = bitWidths(upperSquares);
+  const __m256i lowerWidths = bitWidths(lowerSquares);
+  // The upper left quarter holds no split group.
+  __m256i terms = _mm256_add_epi32(_mm256_blend_epi32(widthTerms(upperWidths), zero, 0x0F), widthTerms(lowerWidths));
+
+  // Each quarter's widest square (W16) in every lane of its half, the first
+  // groups' widths beside them, and so W20: the second and third areas in
+  // the lower halves, the first area in the upper right.
+  const auto widestOfHalf = [](__m256i widths) {
+    widths = _mm256_max_epi32(widths, _mm256_shuffle_epi32(widths, 0x4E));
+    return _mm256_max_epi32(widths, _mm256_shuffle_epi32(widths, 0xB1));
+  };
+  const __m256i upper16 = widestOfHalf(upperWidths);
+  const __m256i lower16 = widestOfHalf(lowerWidths);
+  const __m256i upper20 =
+      _mm256_max_epi32(upper16, _mm256_permutevar8x32_epi32(upperWidths, _mm256_setr_epi32(0, 0, 0, 0, 2, 2, 2, 2)));
+  const __m256i lower20 =
+      _mm256_max_epi32(lower16, _mm256_permutevar8x32_epi32(upperWidths, _mm256_setr_epi32(1, 1, 1, 1, 3, 3, 3, 3)));
+  const auto areaTerms = [&](__m256i width16, __m256i width20) {
+    const __m256i firstTerms = _mm256_add_epi32(_mm256_slli_epi32(width20, 2), _mm256_min_epi32(width20, one));
+    const __m256i splitTerms =
+        _mm256_add_epi32(_mm256_add_epi32(width16, _mm256_add_epi32(width16, width16)), _mm256_min_epi32(width16, one));
+    return _mm256_add_epi32(firstTerms, splitTerms);
+  };
+  const __m256i areas = _mm256_blend_epi32(_mm256_blend_epi32(zero, areaTerms(lower16, lower20), 0x11),
+                                           areaTerms(upper16, upper20), 0x20);
+  terms = _mm256_add_epi32(terms, areas);
+
+  // The non-zero AC coefficients, one byte each after saturating packs.
+  const __m256i words0 = _mm256_packs_epi32(magnitude[0], magnitude[1]);
+  const __m256i words1 = _mm256_packs_epi32(magnitude[2], magnitude[3]);
+  const __m256i words2 = _mm256_packs_epi32(magnitude[4], magnitude[5]);
+  const __m256i words3 = _mm256_packs_epi32(magnitude[6], magnitude[7]);
+  const __m256i oneByte = _mm256_set1_epi8(1);
+  const __m256i nonZero = _mm256_add_epi8(_mm256_min_epu8(_mm256_packs_epi16(words0, words1), oneByte),
+                                          _mm256_min_epu8(_mm256_packs_epi16(words2, words3), oneByte));
+  terms = _mm256_add_epi32(terms, _mm256_sad_epu8(nonZero, zero));
+
+  const __m256i planes = _mm256_max_epi32(upper20, lower20);
+  const __m128i widest = _mm_max_epi32(_mm256_castsi256_si128(planes), _mm256_extracti128_si256(planes, 1));
+  const auto bits = static_cast<std::uint32_t>(4 + 6 * _mm_cvtsi128_si32(widest) + _mm_cvtsi128_si32(laneSum(terms)));
+  return {ac, bits};
+}
+
+// The masks that take byte 1 of each 32-bit lane of a column into bytes
+// 4 c .. 4 c + 3 of each half, c = column % 4.
+struct ColumnPicks {
+  alignas(32) std::array<std::array<std::int8_t, 32>, 4> bytes;
+};
+constexpr ColumnPicks kColumnPicks = [] {
+  ColumnPicks picks{};
+  for (unsigned column = 0; column < 4; ++column) {
+    for (unsigned k = 0; k < 32; ++k) {
+      const unsigned place = k % 16;
+      picks.bytes[column][k] =
+          static_cast<std::int8_t>(place / 4 == column ? 4 * (place % 4) + 1 : 128);
+    }
+  }
+  return picks;
+}();
+
+// The trial's sample order: the block's quarters upper left, lower left,
+// upper right, lower right, each column by column. The masks take a half's
+// (columns 0-3 or 4-7) rows 0 1 | 4 5 and rows 2 3 | 6 7 into that order.
+struct QuarterPicks {
+  alignas(32) std::array<std::array<std::int8_t, 32>, 2> fromEvenPairs;
+  alignas(32) std::array<std::array<std::int8_t, 32>, 2> fromOddPairs;
+};
+constexpr QuarterPicks kQuarterPicks = [] {
+  QuarterPicks picks{};
+  for (unsigned half = 0; half < 2; ++half) {
+    for (unsigned k = 0; k < 32; ++k) {
+      const unsigned column = 4 * half + (k % 16) / 4;
+      const unsigned row = k % 4;  // of the pair of pairs
+      picks.fromEvenPairs[half][k] = static_cast<std::int8_t>(row < 2 ? column + 8 * row : 128);
+      picks.fromOddPairs[half][k] = static_cast<std::int8_t>(row >= 2 ? column + 8 * (row - 2) : 128);
+    }
+  }
+  return picks;
+}();
+
+void arrangeSamplesAvx2(const std::uint8_t* samples, std::uint8_t* arranged) {
+  const __m256i upperRows = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(samples));
+  const __m256i lowerRows = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(samples + 32));
+  const __m256i evenPairs = _mm256_permute2x128_si256(upperRows, lowerRows, 0x20);  // rows 0 1 | 4 5
+  const __m256i oddPairs = _mm256_permute2x128_si256(upperRows, lowerRows, 0x31);   // rows 2 3 | 6 7
+  #pragma GCC unroll 8
+  for (unsigned half = 0; half < 2; ++half) {
+    const auto* fromEven = reinterpret_cast<const __m256i*>(kQuarterPicks.fromEvenPairs[half].data());
+    const auto* fromOdd = reinterpret_cast<const __m256i*>(kQuarterPicks.fromOddPairs[half].data());
+    const __m256i quarters = _mm256_or_si256(_mm256_shuffle_epi8(evenPairs, _mm256_load_si256(fromEven)),
+                                             _mm256_shuffle_epi8(oddPairs, _mm256_load_si256(fromOdd)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(arranged + 32 * half), quarters);
+  }
+}
+
+// The decoder's dequantisation and inverse transform, its last transpose
+// left out: register c holds column c, whose bytes go to the arranged order
+// of the prediction and target.
+std::uint32_t rebuiltError(const __m256i (&values)[8], const std::int32_t* dequantiser, const TrialBlock& block) {
+  __m256i columns[8];
+  #pragma GCC unroll 8
+  for (unsigned row = 0; row < 8; ++row) {
+    const __m256i q = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dequantiser + row * 8));
+    columns[row] = _mm256_srai_epi32(_mm256_mullo_epi32(values[row], q), zet::kTransformProductShift);
+  }
+  zet::inverseTransformPass<InverseOps>(columns);
+  transpose(columns);
+  zet::inverseTransformPass<InverseOps>(columns);
+  // Byte 1 of value + 127 is the low byte of the decoder's rounded output.
+  const __m256i rounding = _mm256_set1_epi32(zet::kTransformRounding);
+  __m256i sums = _mm256_setzero_si256();
+  #pragma GCC unroll 8
+  for (unsigned half = 0; half < 2; ++half) {
+    __m256i bytes = _mm256_setzero_si256();
+    #pragma GCC unroll 8
+    for (unsigned c = 0; c < 4; ++c) {
+      const __m256i pick = _mm256_load_si256(reinterpret_cast<const __m256i*>(kColumnPicks.bytes[c].data()));
+      bytes = _mm256_or_si256(bytes, _mm256_shuffle_epi8(_mm256_add_epi32(columns[4 * half + c], rounding), pick));
+    }
+    const auto* prediction = reinterpret_cast<const __m256i*>(block.prediction.data() + 32 * half);
+    const auto* target = reinterpret_cast<const __m256i*>(block.target.data() + 32 * half);
+    const __m256i rebuilt = _mm256_add_epi8(bytes, _mm256_load_si256(prediction));
+    sums = _mm256_add_epi64(sums, _mm256_sad_epu8(rebuilt, _mm256_load_si256(target)));
+  }
+  const __m128i total = _mm_add_epi64(_mm256_castsi256_si128(sums), _mm256_extracti128_si256(sums, 1));
+  return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_add_epi64(total, _mm_unpackhi_epi64(total, total))));
+}
+
+// Flattened so that the transform passes and the loops keep the block in
+// registers.
+[[gnu::flatten]] QuantiserTrial trialAvx2(const TrialBlock& block, const std::uint32_t* quantiser,
+                                          const std::int32_t* dequantiser, std::int32_t* quantised) {
+  __m256i values[8];
+  #pragma GCC unroll 8
+  for (unsigned row = 0; row < 8; ++row) {
+    values[row] =
+        quantiseEight(_mm256_load_si256(reinterpret_cast<const __m256i*>(block.coefficients.data() + row * 8)),
+                      _mm256_loadu_si256(reinterpret_cast<const __m256i*>(quantiser + row * 8)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(quantised + row * 8), values[row]);
+  }
+  const CodeMeasure code = measureCode(values);
+  return {code.ac, code.bits, rebuiltError(values, dequantiser, block)};
+}
+
+constexpr TransformKernels kAvx2 = {forwardTransformAvx2, quantiseAvx2, arrangeSamplesAvx2, trialAvx2};
 
 }  // namespace
 

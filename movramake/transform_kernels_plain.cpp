@@ -1,6 +1,11 @@
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 
+#include "coefficient_coding.h"
 #include "forward_transform.h"
+#include "plane_kernels.h"
+#include "quantiser_trial_steps.h"
 #include "transform_kernels.h"
 
 namespace movra {
@@ -42,9 +47,30 @@ AcTerms quantisePlain(const std::int32_t* coefficients, const std::uint32_t* qua
   return ac;
 }
 
-constexpr TransformKernels kPlain = {forwardTransformPlain, quantisePlain};
+QuantiserTrial trialPlain(const TrialBlock& block, const std::uint32_t* quantiser, const std::int32_t* dequantiser,
+                          std::int32_t* quantised) {
+  return trialInSteps(block, quantiser, dequantiser, quantised, quantisePlain,
+                      zet::plainPlaneKernels().inverseTransform);
+}
+
+constexpr TransformKernels kPlain = {forwardTransformPlain, quantisePlain, keepNaturalOrder, trialPlain};
 
 }  // namespace
+
+QuantiserTrial trialInSteps(const TrialBlock& block, const std::uint32_t* quantiser, const std::int32_t* dequantiser,
+                            std::int32_t* quantised, QuantiseKernel quantise, InverseTransformKernel inverseTransform) {
+  QuantiserTrial trial{quantise(block.coefficients.data(), quantiser, quantised), 0, 0};
+  if (trial.ac.allCodable) trial.bits = transformCoefficientBits(quantised);
+  std::uint8_t delta[64];
+  inverseTransform(quantised, dequantiser, delta);
+  for (unsigned p = 0; p < 64; ++p) {
+    const auto rebuilt = static_cast<std::uint8_t>(block.prediction[p] + delta[p]);
+    trial.error += static_cast<std::uint32_t>(std::abs(rebuilt - block.target[p]));
+  }
+  return trial;
+}
+
+void keepNaturalOrder(const std::uint8_t* samples, std::uint8_t* arranged) { std::memcpy(arranged, samples, 64); }
 
 const TransformKernels& plainTransformKernels() { return kPlain; }
 

@@ -2,6 +2,8 @@
 
 #include "forward_transform.h"
 #include "matrix_sse2.h"
+#include "plane_kernels.h"
+#include "quantiser_trial_steps.h"
 #include "transform_kernels.h"
 
 namespace movra {
@@ -76,7 +78,12 @@ AcTerms quantiseSse2(const std::int32_t* coefficients, const std::uint32_t* quan
           _mm_movemask_epi8(tooLarge) == 0};
 }
 
-constexpr TransformKernels kSse2 = {forwardTransformSse2, quantiseSse2};
+QuantiserTrial trialSse2(const TrialBlock& block, const std::uint32_t* quantiser, const std::int32_t* dequantiser,
+                         std::int32_t* quantised) {
+  return trialInSteps(block, quantiser, dequantiser, quantised, quantiseSse2, zet::sse2PlaneKernels().inverseTransform);
+}
+
+constexpr TransformKernels kSse2 = {forwardTransformSse2, quantiseSse2, keepNaturalOrder, trialSse2};
 
 }  // namespace
 

@@ -9,6 +9,8 @@
 #include <random>
 #include <vector>
 
+#include "coefficient_coding.h"
+#include "quantiser_tables.h"
 #include "transform_kernels.h"
 
 namespace movra {
@@ -230,6 +232,127 @@ TEST(TransformKernels, AcTermsTellAZeroAcAndAnUncodableMagnitude) {
       EXPECT_EQ(q.values[c.position], c.value);
       EXPECT_EQ(q.ac.allZero, c.allZero);
       EXPECT_EQ(q.ac.allCodable, c.allCodable);
+    }
+  }
+}
+
+// One quantiser's trial: what it is given, in natural order.
+struct TrialCase {
+  Block coefficients{};
+  std::array<std::uint32_t, 64> quantiser{};
+  std::array<std::int32_t, 64> dequantiser{};
+  BlockSamples target{};
+  BlockSamples prediction{};
+};
+
+struct Tried {
+  QuantiserTrial trial;
+  Block quantised;
+};
+
+Tried tried(const TransformKernels& kernels, const TrialCase& c) {
+  TrialBlock block;
+  block.coefficients = c.coefficients;
+  kernels.arrangeSamples(c.target.data(), block.target.data());
+  kernels.arrangeSamples(c.prediction.data(), block.prediction.data());
+  Tried out{};
+  out.trial = kernels.trial(block, c.quantiser.data(), c.dequantiser.data(), out.quantised.data());
+  return out;
+}
+
+// Real blocks at the encoder's and decoder's tables, extreme blocks, and
+// coefficients that quantise to their own low 16 bits (multipliers of 2^30)
+// so that every width, sign and the uncodable -2^15 reach the bit count, some
+// of them rebuilt with any multipliers at all.
+TEST(TransformKernels, VectorTrialsMatchPlain) {
+  const unsigned seed = ::testing::UnitTest::GetInstance()->random_seed();
+  std::mt19937 random(seed);
+  SCOPED_TRACE(::testing::Message() << "seed " << seed);
+  std::uniform_int_distribution<std::int32_t> anyInt(INT32_MIN, INT32_MAX);
+  const auto byte = [&] { return static_cast<std::uint8_t>(random()); };
+  const std::vector<Block> extremes = extremeBlocks();
+  std::vector<TrialCase> cases;
+  for (int round = 0; round < 6000; ++round) {
+    TrialCase c;
+    for (unsigned p = 0; p < 64; ++p) {
+      c.target[p] = byte();
+      c.prediction[p] = round % 2 ? byte() : 0;
+    }
+    const auto q = static_cast<unsigned>(random() % 16);
+    const QuantiserKind kind = round % 2 ? QuantiserKind::kInter : QuantiserKind::kIntra;
+    if (round % 3 == 0) {
+      Block samples{};
+      for (unsigned p = 0; p < 64; ++p) {
+        samples[p] = kind == QuantiserKind::kInter ? static_cast<std::int8_t>(c.target[p] - c.prediction[p])
+                                                   : std::int32_t{c.target[p]};
+      }
+      if (round % 5 == 0) samples = extremes[random() % extremes.size()];
+      c.coefficients = transformed(plainTransformKernels(), samples);
+    } else {
+      // Sparse blocks leave some squares, quarters or areas empty.
+      const auto width = static_cast<unsigned>(random() % 17);
+      const auto density = static_cast<unsigned>(random() % 4);
+      for (unsigned p = 0; p < 64; ++p) {
+        if (random() % 4 < density) continue;
+        const std::int32_t magnitude = width == 0 ? 0 : static_cast<std::int32_t>(random() % (1u << width));
+        c.coefficients[p] = random() % 2 ? magnitude : -magnitude;
+      }
+      if (round % 7 == 0) c.coefficients[random() % 64] = -32768;
+    }
+    const zet::QuantiserSet& decoder = kind == QuantiserKind::kInter ? zet::interQuantisers() : zet::intraQuantisers();
+    for (unsigned p = 0; p < 64; ++p) {
+      c.quantiser[p] = round % 3 == 0 ? encoderQuantiser(kind, q, p) : 1u << 30;
+      c.dequantiser[p] = round % 11 == 1 ? anyInt(random) : decoder[q][p];
+    }
+    cases.push_back(c);
+  }
+  for (const Variant& v : vectorVariants()) {
+    SCOPED_TRACE(v.name);
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+      const Tried actual = tried(*v.kernels, cases[i]);
+      const Tried expected = tried(plainTransformKernels(), cases[i]);
+      ASSERT_EQ(actual.quantised, expected.quantised) << "case " << i;
+      ASSERT_EQ(actual.trial.ac.allZero, expected.trial.ac.allZero) << "case " << i;
+      ASSERT_EQ(actual.trial.ac.allCodable, expected.trial.ac.allCodable) << "case " << i;
+      if (expected.trial.ac.allCodable) {
+        ASSERT_EQ(actual.trial.bits, expected.trial.bits) << "case " << i;
+      }
+      ASSERT_EQ(actual.trial.error, expected.trial.error) << "case " << i;
+    }
+  }
+}
+
+// The chosen variant through the walk the candidate loops take, against
+// quantisation, the bit count and the decoder's reconstruction one by one.
+TEST(TransformCoding, QuantiserTrialsGiveWhatTheirStepsGive) {
+  std::mt19937 random(17);
+  for (int round = 0; round < 200; ++round) {
+    BlockSamples source{}, prediction{};
+    for (unsigned p = 0; p < 64; ++p) {
+      source[p] = static_cast<std::uint8_t>(random() % 256);
+      prediction[p] = static_cast<std::uint8_t>(source[p] + random() % 41 - 20);
+    }
+    const bool inter = round % 2 == 1;
+    const QuantiserKind kind = inter ? QuantiserKind::kInter : QuantiserKind::kIntra;
+    Block samples{};
+    for (unsigned p = 0; p < 64; ++p) {
+      samples[p] = inter ? static_cast<std::int8_t>(source[p] - prediction[p]) : std::int32_t{source[p]};
+    }
+    const QuantiserTrials trials(kind, samples, source, inter ? &prediction : nullptr);
+    for (unsigned q = 0; q < 16; ++q) {
+      SCOPED_TRACE(::testing::Message() << "round " << round << " quantiser " << q);
+      Coefficients quantised{};
+      const QuantiserTrial trial = trials(q, quantised);
+      const QuantisedBlock expected = Quantisers(kind)(forwardTransform(samples), q);
+      ASSERT_EQ(quantised, expected.values);
+      EXPECT_EQ(trial.ac.allZero, expected.ac.allZero);
+      ASSERT_TRUE(trial.ac.allCodable);
+      EXPECT_EQ(trial.bits, transformCoefficientBits(expected.values.data()));
+      const BlockSamples rebuilt = inter ? reconstructInter(expected.values, q, prediction)
+                                         : reconstructIntra(expected.values, q);
+      std::uint32_t error = 0;
+      for (unsigned p = 0; p < 64; ++p) error += static_cast<std::uint32_t>(std::abs(rebuilt[p] - source[p]));
+      EXPECT_EQ(trial.error, error);
     }
   }
 }
