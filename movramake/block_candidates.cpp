@@ -47,19 +47,18 @@ void addResidueFamily(const BlockInputs& inputs, const BlockCosts& costs, Candid
 // Intra DC values have 11 bits; inter DC values 10 bits and a sign.
 constexpr std::int32_t kLargestInterDc = 1023;
 
-// The INTRA candidates, each with the error `measure(trial, quantised, q)`.
+// The INTRA candidates, each with the error `measure(trials, trial)`.
 template <typename Measure>
 void addIntraCandidates(const BlockSamples& samples, const BlockCosts& costs, CandidatePool& pool, Measure&& measure) {
   std::array<std::int32_t, 64> values;
   for (unsigned p = 0; p < 64; ++p) values[p] = samples[p];
-  const QuantiserTrials trials(QuantiserKind::kIntra, values, samples, nullptr);
-  Coefficients quantised;
+  QuantiserTrials trials(QuantiserKind::kIntra, values, samples, nullptr);
   for (unsigned q = 0; q < 16; ++q) {
-    const QuantiserTrial trial = trials(q, quantised);
+    const QuantiserTrial trial = trials(q);
     if (trial.ac.allZero) return;
     if (!trial.ac.allCodable) continue;
     const std::uint32_t rate = costs.intraDc + 256 * trial.bits + 1024;
-    pool.add({kIntraBlock, static_cast<std::uint16_t>(q), rate, measure(trial, quantised, q)});
+    pool.add({kIntraBlock, static_cast<std::uint16_t>(q), rate, measure(trials, trial)});
   }
 }
 
@@ -67,9 +66,8 @@ void addIntraCandidates(const BlockSamples& samples, const BlockCosts& costs, Ca
 
 void addIntraFamily(const BlockSamples& samples, const BlockCosts& costs,
                     const std::function<std::uint32_t(const BlockSamples&)>& error, CandidatePool& pool) {
-  addIntraCandidates(samples, costs, pool, [&](const QuantiserTrial&, const Coefficients& quantised, unsigned q) {
-    return error(reconstructIntra(quantised, q));
-  });
+  addIntraCandidates(samples, costs, pool,
+                     [&](const QuantiserTrials& trials, const QuantiserTrial&) { return error(trials.rebuilt()); });
 }
 
 namespace {
@@ -82,11 +80,10 @@ void addInterFamily(const BlockInputs& inputs, const BlockCosts& costs, Candidat
   for (unsigned p = 0; p < 64; ++p) {
     differences[p] = static_cast<std::int8_t>(static_cast<std::uint8_t>(inputs.source[p] - inputs.prediction[p]));
   }
-  const QuantiserTrials trials(QuantiserKind::kInter, differences, inputs.source, &inputs.prediction);
-  Coefficients quantised;
+  QuantiserTrials trials(QuantiserKind::kInter, differences, inputs.source, &inputs.prediction);
   for (unsigned q = 0; q < 16; ++q) {
-    const QuantiserTrial trial = trials(q, quantised);
-    if (std::abs(quantised[0]) <= kLargestInterDc && trial.ac.allCodable) {
+    const QuantiserTrial trial = trials(q);
+    if (std::abs(trial.dc) <= kLargestInterDc && trial.ac.allCodable) {
       const std::uint32_t rate = costs.interDc + 256 * trial.bits + costs.motion + 1024;
       pool.add({kInterBlock, static_cast<std::uint16_t>(q), rate, trial.error});
     }
@@ -136,7 +133,7 @@ void buildBlockCandidates(const BlockInputs& inputs, const BlockCosts& costs, Ca
     const unsigned scan = chooseRunScan(source);
     addRunFamily(scan, RunSplitter(scanned(source, scan)), costs, pool);
     addIntraCandidates(source, costs, pool,
-                       [](const QuantiserTrial& trial, const Coefficients&, unsigned) { return trial.error; });
+                       [](const QuantiserTrials&, const QuantiserTrial& trial) { return trial.error; });
     if (inputs.inter) {
       addResidueFamily(inputs, costs, pool);
       addInterFamily(inputs, costs, pool);

@@ -16,8 +16,9 @@ using InverseTransformKernel = void (*)(const std::int32_t* coefficients, const 
                                         std::uint8_t* result);
 
 QuantiserTrial trialInSteps(const TrialBlock& block, const std::uint32_t* quantiser, const std::int32_t* dequantiser,
-                            std::int32_t* quantised, QuantiseKernel quantise, InverseTransformKernel inverseTransform);
+                            std::uint8_t* rebuilt, QuantiseKernel quantise, InverseTransformKernel inverseTransform);
 
-void keepNaturalOrder(const std::uint8_t* samples, std::uint8_t* arranged);
+// Copies 64 samples: the arrangement and its undoing alike.
+void keepNaturalOrder(const std::uint8_t* samples, std::uint8_t* copy);
 
 }  // namespace movra

@@ -64,13 +64,20 @@ class QuantiserTrials {
   QuantiserTrials(QuantiserKind kind, const std::array<std::int32_t, 64>& samples, const BlockSamples& target,
                   const BlockSamples* prediction);
 
-  // `quantised` receives the values quantise() gives.
-  QuantiserTrial operator()(unsigned q, Coefficients& quantised) const {
-    return kernels_.trial(block_, (*quantisers_)[q].data(), (*dequantisers_)[q].data(), quantised.data());
+  QuantiserTrial operator()(unsigned q) {
+    return kernels_.trial(block_, (*quantisers_)[q].data(), (*dequantisers_)[q].data(), rebuilt_.data());
+  }
+
+  // The block the last trial rebuilt.
+  BlockSamples rebuilt() const {
+    BlockSamples samples;
+    kernels_.restoreSamples(rebuilt_.data(), samples.data());
+    return samples;
   }
 
  private:
   TrialBlock block_;
+  BlockSamples rebuilt_;  // arranged
   const EncoderSet* quantisers_;
   const zet::QuantiserSet* dequantisers_;
   const TransformKernels& kernels_;

@@ -18,6 +18,7 @@ struct AcTerms {
 // One quantiser tried on a block: what its candidate costs and leaves.
 struct QuantiserTrial {
   AcTerms ac;
+  std::int32_t dc;      // the quantised DC
   std::uint32_t bits;   // transformCoefficientBits of the quantised values, when ac.allCodable
   std::uint32_t error;  // SAD of the rebuilt block against the target
 };
@@ -41,14 +42,16 @@ struct TransformKernels {
   // coefficient and every multiplier below 2^31 (the encoder's are below
   // 2^22).
   AcTerms (*quantise)(const std::int32_t* coefficients, const std::uint32_t* quantiser, std::int32_t* quantised);
-  // 64 samples in natural order, laid out as `trial` reads them.
+  // 64 samples in natural order, laid out as `trial` reads and writes
+  // them, and back.
   void (*arrangeSamples)(const std::uint8_t* samples, std::uint8_t* arranged);
-  // Quantises the block's coefficients with `quantiser` into `quantised` as
-  // `quantise` does, counts their bits, and rebuilds what the decoder
-  // would from them with the decoder's `dequantiser`: the low 8 bits of its
-  // inverse transform added to the prediction, modulo 256.
+  void (*restoreSamples)(const std::uint8_t* arranged, std::uint8_t* samples);
+  // Quantises the block's coefficients with `quantiser` as `quantise` does,
+  // counts the bits of the values, and rebuilds into `rebuilt` (arranged)
+  // what the decoder would from them with its `dequantiser`: the low 8 bits
+  // of its inverse transform added to the prediction, modulo 256.
   QuantiserTrial (*trial)(const TrialBlock& block, const std::uint32_t* quantiser, const std::int32_t* dequantiser,
-                          std::int32_t* quantised);
+                          std::uint8_t* rebuilt);
 };
 
 // The variants each instruction set provides, for tests.

@@ -229,10 +229,44 @@ void arrangeSamplesAvx2(const std::uint8_t* samples, std::uint8_t* arranged) {
   }
 }
 
+// The masks that take the arranged quarters of one side of the block (left
+// or right, the same quarter in both halves of a register) back to rows
+// 0 1 | 2 3 of the block's upper or lower half.
+struct RowPicks {
+  alignas(32) std::array<std::array<std::int8_t, 32>, 2> side;
+};
+constexpr RowPicks kRowPicks = [] {
+  RowPicks picks{};
+  for (unsigned side = 0; side < 2; ++side) {
+    for (unsigned k = 0; k < 32; ++k) {
+      const unsigned row = 2 * (k / 16) + (k % 16) / 8;  // of the quarter
+      const unsigned column = k % 8;
+      picks.side[side][k] = static_cast<std::int8_t>(column / 4 == side ? 4 * (column % 4) + row : 128);
+    }
+  }
+  return picks;
+}();
+
+void restoreSamplesAvx2(const std::uint8_t* arranged, std::uint8_t* samples) {
+  const __m256i left = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(arranged));
+  const __m256i right = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(arranged + 32));
+  const __m256i leftPick = _mm256_load_si256(reinterpret_cast<const __m256i*>(kRowPicks.side[0].data()));
+  const __m256i rightPick = _mm256_load_si256(reinterpret_cast<const __m256i*>(kRowPicks.side[1].data()));
+  #pragma GCC unroll 8
+  for (unsigned half = 0; half < 2; ++half) {
+    const int quarter = half == 0 ? 0x00 : 0x11;
+    const __m256i rows = _mm256_or_si256(
+        _mm256_shuffle_epi8(_mm256_permute2x128_si256(left, left, quarter), leftPick),
+        _mm256_shuffle_epi8(_mm256_permute2x128_si256(right, right, quarter), rightPick));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(samples + 32 * half), rows);
+  }
+}
+
 // The decoder's dequantisation and inverse transform, its last transpose
 // left out: register c holds column c, whose bytes go to the arranged order
 // of the prediction and target.
-std::uint32_t rebuiltError(const __m256i (&values)[8], const std::int32_t* dequantiser, const TrialBlock& block) {
+std::uint32_t rebuild(const __m256i (&values)[8], const std::int32_t* dequantiser, const TrialBlock& block,
+                      std::uint8_t* rebuilt) {
   __m256i columns[8];
   #pragma GCC unroll 8
   for (unsigned row = 0; row < 8; ++row) {
@@ -241,9 +275,12 @@ std::uint32_t rebuiltError(const __m256i (&values)[8], const std::int32_t* dequa
   }
   zet::inverseTransformPass<InverseOps>(columns);
   transpose(columns);
+  // The second pass's input 0 reaches every output once, through a plain
+  // sum or difference, so the decoder's rounding of the outputs can be added
+  // there alone. Byte 1 of a rounded output is then the low byte the
+  // decoder keeps.
+  columns[0] = _mm256_add_epi32(columns[0], _mm256_set1_epi32(zet::kTransformRounding));
   zet::inverseTransformPass<InverseOps>(columns);
-  // Byte 1 of value + 127 is the low byte of the decoder's rounded output.
-  const __m256i rounding = _mm256_set1_epi32(zet::kTransformRounding);
   __m256i sums = _mm256_setzero_si256();
   #pragma GCC unroll 8
   for (unsigned half = 0; half < 2; ++half) {
@@ -251,12 +288,13 @@ std::uint32_t rebuiltError(const __m256i (&values)[8], const std::int32_t* dequa
     #pragma GCC unroll 8
     for (unsigned c = 0; c < 4; ++c) {
       const __m256i pick = _mm256_load_si256(reinterpret_cast<const __m256i*>(kColumnPicks.bytes[c].data()));
-      bytes = _mm256_or_si256(bytes, _mm256_shuffle_epi8(_mm256_add_epi32(columns[4 * half + c], rounding), pick));
+      bytes = _mm256_or_si256(bytes, _mm256_shuffle_epi8(columns[4 * half + c], pick));
     }
     const auto* prediction = reinterpret_cast<const __m256i*>(block.prediction.data() + 32 * half);
     const auto* target = reinterpret_cast<const __m256i*>(block.target.data() + 32 * half);
-    const __m256i rebuilt = _mm256_add_epi8(bytes, _mm256_load_si256(prediction));
-    sums = _mm256_add_epi64(sums, _mm256_sad_epu8(rebuilt, _mm256_load_si256(target)));
+    const __m256i samples = _mm256_add_epi8(bytes, _mm256_load_si256(prediction));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(rebuilt + 32 * half), samples);
+    sums = _mm256_add_epi64(sums, _mm256_sad_epu8(samples, _mm256_load_si256(target)));
   }
   const __m128i total = _mm_add_epi64(_mm256_castsi256_si128(sums), _mm256_extracti128_si256(sums, 1));
   return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_add_epi64(total, _mm_unpackhi_epi64(total, total))));
@@ -265,20 +303,21 @@ std::uint32_t rebuiltError(const __m256i (&values)[8], const std::int32_t* dequa
 // Flattened so that the transform passes and the loops keep the block in
 // registers.
 [[gnu::flatten]] QuantiserTrial trialAvx2(const TrialBlock& block, const std::uint32_t* quantiser,
-                                          const std::int32_t* dequantiser, std::int32_t* quantised) {
+                                          const std::int32_t* dequantiser, std::uint8_t* rebuilt) {
   __m256i values[8];
   #pragma GCC unroll 8
   for (unsigned row = 0; row < 8; ++row) {
     values[row] =
         quantiseEight(_mm256_load_si256(reinterpret_cast<const __m256i*>(block.coefficients.data() + row * 8)),
                       _mm256_loadu_si256(reinterpret_cast<const __m256i*>(quantiser + row * 8)));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(quantised + row * 8), values[row]);
   }
   const CodeMeasure code = measureCode(values);
-  return {code.ac, code.bits, rebuiltError(values, dequantiser, block)};
+  const std::int32_t dc = _mm_cvtsi128_si32(_mm256_castsi256_si128(values[0]));
+  return {code.ac, dc, code.bits, rebuild(values, dequantiser, block, rebuilt)};
 }
 
-constexpr TransformKernels kAvx2 = {forwardTransformAvx2, quantiseAvx2, arrangeSamplesAvx2, trialAvx2};
+constexpr TransformKernels kAvx2 = {forwardTransformAvx2, quantiseAvx2, arrangeSamplesAvx2, restoreSamplesAvx2,
+                                    trialAvx2};
 
 }  // namespace
 

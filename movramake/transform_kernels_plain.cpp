@@ -48,29 +48,29 @@ AcTerms quantisePlain(const std::int32_t* coefficients, const std::uint32_t* qua
 }
 
 QuantiserTrial trialPlain(const TrialBlock& block, const std::uint32_t* quantiser, const std::int32_t* dequantiser,
-                          std::int32_t* quantised) {
-  return trialInSteps(block, quantiser, dequantiser, quantised, quantisePlain,
-                      zet::plainPlaneKernels().inverseTransform);
+                          std::uint8_t* rebuilt) {
+  return trialInSteps(block, quantiser, dequantiser, rebuilt, quantisePlain, zet::plainPlaneKernels().inverseTransform);
 }
 
-constexpr TransformKernels kPlain = {forwardTransformPlain, quantisePlain, keepNaturalOrder, trialPlain};
+constexpr TransformKernels kPlain = {forwardTransformPlain, quantisePlain, keepNaturalOrder, keepNaturalOrder,
+                                     trialPlain};
 
 }  // namespace
 
 QuantiserTrial trialInSteps(const TrialBlock& block, const std::uint32_t* quantiser, const std::int32_t* dequantiser,
-                            std::int32_t* quantised, QuantiseKernel quantise, InverseTransformKernel inverseTransform) {
-  QuantiserTrial trial{quantise(block.coefficients.data(), quantiser, quantised), 0, 0};
+                            std::uint8_t* rebuilt, QuantiseKernel quantise, InverseTransformKernel inverseTransform) {
+  std::int32_t quantised[64];
+  QuantiserTrial trial{quantise(block.coefficients.data(), quantiser, quantised), quantised[0], 0, 0};
   if (trial.ac.allCodable) trial.bits = transformCoefficientBits(quantised);
-  std::uint8_t delta[64];
-  inverseTransform(quantised, dequantiser, delta);
+  inverseTransform(quantised, dequantiser, rebuilt);
   for (unsigned p = 0; p < 64; ++p) {
-    const auto rebuilt = static_cast<std::uint8_t>(block.prediction[p] + delta[p]);
-    trial.error += static_cast<std::uint32_t>(std::abs(rebuilt - block.target[p]));
+    rebuilt[p] = static_cast<std::uint8_t>(block.prediction[p] + rebuilt[p]);
+    trial.error += static_cast<std::uint32_t>(std::abs(rebuilt[p] - block.target[p]));
   }
   return trial;
 }
 
-void keepNaturalOrder(const std::uint8_t* samples, std::uint8_t* arranged) { std::memcpy(arranged, samples, 64); }
+void keepNaturalOrder(const std::uint8_t* samples, std::uint8_t* copy) { std::memcpy(copy, samples, 64); }
 
 const TransformKernels& plainTransformKernels() { return kPlain; }
 

@@ -79,11 +79,11 @@ AcTerms quantiseSse2(const std::int32_t* coefficients, const std::uint32_t* quan
 }
 
 QuantiserTrial trialSse2(const TrialBlock& block, const std::uint32_t* quantiser, const std::int32_t* dequantiser,
-                         std::int32_t* quantised) {
-  return trialInSteps(block, quantiser, dequantiser, quantised, quantiseSse2, zet::sse2PlaneKernels().inverseTransform);
+                         std::uint8_t* rebuilt) {
+  return trialInSteps(block, quantiser, dequantiser, rebuilt, quantiseSse2, zet::sse2PlaneKernels().inverseTransform);
 }
 
-constexpr TransformKernels kSse2 = {forwardTransformSse2, quantiseSse2, keepNaturalOrder, trialSse2};
+constexpr TransformKernels kSse2 = {forwardTransformSse2, quantiseSse2, keepNaturalOrder, keepNaturalOrder, trialSse2};
 
 }  // namespace
 

@@ -247,7 +247,7 @@ struct TrialCase {
 
 struct Tried {
   QuantiserTrial trial;
-  Block quantised;
+  BlockSamples rebuilt;  // natural order
 };
 
 Tried tried(const TransformKernels& kernels, const TrialCase& c) {
@@ -255,8 +255,10 @@ Tried tried(const TransformKernels& kernels, const TrialCase& c) {
   block.coefficients = c.coefficients;
   kernels.arrangeSamples(c.target.data(), block.target.data());
   kernels.arrangeSamples(c.prediction.data(), block.prediction.data());
+  BlockSamples arranged{};
   Tried out{};
-  out.trial = kernels.trial(block, c.quantiser.data(), c.dequantiser.data(), out.quantised.data());
+  out.trial = kernels.trial(block, c.quantiser.data(), c.dequantiser.data(), arranged.data());
+  kernels.restoreSamples(arranged.data(), out.rebuilt.data());
   return out;
 }
 
@@ -311,14 +313,28 @@ TEST(TransformKernels, VectorTrialsMatchPlain) {
     for (std::size_t i = 0; i < cases.size(); ++i) {
       const Tried actual = tried(*v.kernels, cases[i]);
       const Tried expected = tried(plainTransformKernels(), cases[i]);
-      ASSERT_EQ(actual.quantised, expected.quantised) << "case " << i;
+      ASSERT_EQ(actual.trial.dc, expected.trial.dc) << "case " << i;
       ASSERT_EQ(actual.trial.ac.allZero, expected.trial.ac.allZero) << "case " << i;
       ASSERT_EQ(actual.trial.ac.allCodable, expected.trial.ac.allCodable) << "case " << i;
       if (expected.trial.ac.allCodable) {
         ASSERT_EQ(actual.trial.bits, expected.trial.bits) << "case " << i;
       }
       ASSERT_EQ(actual.trial.error, expected.trial.error) << "case " << i;
+      ASSERT_EQ(actual.rebuilt, expected.rebuilt) << "case " << i;
     }
+  }
+}
+
+TEST(TransformKernels, RestoringUndoesTheArrangement) {
+  BlockSamples samples{};
+  for (unsigned p = 0; p < 64; ++p) samples[p] = static_cast<std::uint8_t>(p * 7 + 3);
+  std::vector<Variant> variants = vectorVariants();
+  variants.push_back({"plain", &plainTransformKernels()});
+  for (const Variant& v : variants) {
+    BlockSamples arranged{}, restored{};
+    v.kernels->arrangeSamples(samples.data(), arranged.data());
+    v.kernels->restoreSamples(arranged.data(), restored.data());
+    EXPECT_EQ(restored, samples) << v.name;
   }
 }
 
@@ -338,18 +354,18 @@ TEST(TransformCoding, QuantiserTrialsGiveWhatTheirStepsGive) {
     for (unsigned p = 0; p < 64; ++p) {
       samples[p] = inter ? static_cast<std::int8_t>(source[p] - prediction[p]) : std::int32_t{source[p]};
     }
-    const QuantiserTrials trials(kind, samples, source, inter ? &prediction : nullptr);
+    QuantiserTrials trials(kind, samples, source, inter ? &prediction : nullptr);
     for (unsigned q = 0; q < 16; ++q) {
       SCOPED_TRACE(::testing::Message() << "round " << round << " quantiser " << q);
-      Coefficients quantised{};
-      const QuantiserTrial trial = trials(q, quantised);
+      const QuantiserTrial trial = trials(q);
       const QuantisedBlock expected = Quantisers(kind)(forwardTransform(samples), q);
-      ASSERT_EQ(quantised, expected.values);
+      EXPECT_EQ(trial.dc, expected.values[0]);
       EXPECT_EQ(trial.ac.allZero, expected.ac.allZero);
       ASSERT_TRUE(trial.ac.allCodable);
       EXPECT_EQ(trial.bits, transformCoefficientBits(expected.values.data()));
       const BlockSamples rebuilt = inter ? reconstructInter(expected.values, q, prediction)
                                          : reconstructIntra(expected.values, q);
+      EXPECT_EQ(trials.rebuilt(), rebuilt);
       std::uint32_t error = 0;
       for (unsigned p = 0; p < 64; ++p) error += static_cast<std::uint32_t>(std::abs(rebuilt[p] - source[p]));
       EXPECT_EQ(trial.error, error);
