@@ -20,8 +20,10 @@ struct Avx2Ops {
   }
 };
 
-void forwardTransformAvx2(const std::int32_t* samples, std::int32_t* coefficients) {
+// Flattened, as the trial below, so that the block stays in registers.
+[[gnu::flatten]] void forwardTransformAvx2(const std::int32_t* samples, std::int32_t* coefficients) {
   __m256i rows[8];
+  #pragma GCC unroll 8
   for (unsigned row = 0; row < 8; ++row) {
     rows[row] = _mm256_slli_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(samples + row * 8)),
                                   kForwardInputShift);
@@ -33,6 +35,7 @@ void forwardTransformAvx2(const std::int32_t* samples, std::int32_t* coefficient
   forwardTransformPass<Avx2Ops>(rows);
   transpose(rows);
   forwardTransformPass<Avx2Ops>(rows);
+  #pragma GCC unroll 8
   for (unsigned row = 0; row < 8; ++row) {
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(coefficients + row * 8), rows[row]);
   }
@@ -115,19 +118,26 @@ struct CodeMeasure {
 CodeMeasure measureCode(const __m256i (&values)[8]) {
   const __m256i zero = _mm256_setzero_si256();
   const __m256i one = _mm256_set1_epi32(1);
-  __m256i magnitude[8];
-  #pragma GCC unroll 8
-  for (unsigned row = 0; row < 8; ++row) magnitude[row] = _mm256_abs_epi32(values[row]);
-  magnitude[0] = _mm256_blend_epi32(magnitude[0], zero, 0x01);
-
-  // Each row pair's square ORs in its even lanes, then the two halves of
-  // the block merged: squares 0 4 1 5 2 6 3 7 and 8 12 9 13 10 14 11 15.
+  // A row pair at a time, so that the magnitudes die young: each pair's
+  // square ORs in its even lanes, and its magnitudes packed to words.
   __m256i pairs[4];
+  __m256i words[4];
   #pragma GCC unroll 8
   for (unsigned pair = 0; pair < 4; ++pair) {
-    const __m256i columns = _mm256_or_si256(magnitude[2 * pair], magnitude[2 * pair + 1]);
+    __m256i upper = _mm256_abs_epi32(values[2 * pair]);
+    if (pair == 0) upper = _mm256_blend_epi32(upper, zero, 0x01);  // the DC is coded apart
+    const __m256i lower = _mm256_abs_epi32(values[2 * pair + 1]);
+    const __m256i columns = _mm256_or_si256(upper, lower);
     pairs[pair] = _mm256_or_si256(columns, _mm256_srli_epi64(columns, 32));
+    words[pair] = _mm256_packs_epi32(upper, lower);
   }
+  // The non-zero AC coefficients, one byte each after saturating packs.
+  const __m256i oneByte = _mm256_set1_epi8(1);
+  const __m256i nonZero = _mm256_add_epi8(_mm256_min_epu8(_mm256_packs_epi16(words[0], words[1]), oneByte),
+                                          _mm256_min_epu8(_mm256_packs_epi16(words[2], words[3]), oneByte));
+
+  // The two halves of the block merged: squares 0 4 1 5 2 6 3 7 and
+  // 8 12 9 13 10 14 11 15.
   const __m256i upperSquares = _mm256_blend_epi32(pairs[0], _mm256_slli_epi64(pairs[1], 32), 0xAA);
   const __m256i lowerSquares = _mm256_blend_epi32(pairs[2], _mm256_slli_epi64(pairs[3], 32), 0xAA);
   const __m256i any = _mm256_or_si256(upperSquares, lowerSquares);
@@ -161,14 +171,6 @@ CodeMeasure measureCode(const __m256i (&values)[8]) {
                                            areaTerms(upper16, upper20), 0x20);
   terms = _mm256_add_epi32(terms, areas);
 
-  // The non-zero AC coefficients, one byte each after saturating packs.
-  const __m256i words0 = _mm256_packs_epi32(magnitude[0], magnitude[1]);
-  const __m256i words1 = _mm256_packs_epi32(magnitude[2], magnitude[3]);
-  const __m256i words2 = _mm256_packs_epi32(magnitude[4], magnitude[5]);
-  const __m256i words3 = _mm256_packs_epi32(magnitude[6], magnitude[7]);
-  const __m256i oneByte = _mm256_set1_epi8(1);
-  const __m256i nonZero = _mm256_add_epi8(_mm256_min_epu8(_mm256_packs_epi16(words0, words1), oneByte),
-                                          _mm256_min_epu8(_mm256_packs_epi16(words2, words3), oneByte));
   terms = _mm256_add_epi32(terms, _mm256_sad_epu8(nonZero, zero));
 
   const __m256i planes = _mm256_max_epi32(upper20, lower20);
@@ -301,7 +303,7 @@ std::uint32_t rebuild(const __m256i (&values)[8], const std::int32_t* dequantise
 }
 
 // Flattened so that the transform passes and the loops keep the block in
-// registers.
+// registers (at -O2 neither the passes nor the loops would be).
 [[gnu::flatten]] QuantiserTrial trialAvx2(const TrialBlock& block, const std::uint32_t* quantiser,
                                           const std::int32_t* dequantiser, std::uint8_t* rebuilt) {
   __m256i values[8];
