@@ -264,6 +264,12 @@ void restoreSamplesAvx2(const std::uint8_t* arranged, std::uint8_t* samples) {
   }
 }
 
+// The sum of the four 64-bit sums of SAD instructions.
+std::uint32_t sadTotal(__m256i sums) {
+  const __m128i total = _mm_add_epi64(_mm256_castsi256_si128(sums), _mm256_extracti128_si256(sums, 1));
+  return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_add_epi64(total, _mm_unpackhi_epi64(total, total))));
+}
+
 // The decoder's dequantisation and inverse transform, its last transpose
 // left out: register c holds column c, whose bytes go to the arranged order
 // of the prediction and target.
@@ -298,8 +304,27 @@ std::uint32_t rebuild(const __m256i (&values)[8], const std::int32_t* dequantise
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(rebuilt + 32 * half), samples);
     sums = _mm256_add_epi64(sums, _mm256_sad_epu8(samples, _mm256_load_si256(target)));
   }
-  const __m128i total = _mm_add_epi64(_mm256_castsi256_si128(sums), _mm256_extracti128_si256(sums, 1));
-  return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_add_epi64(total, _mm_unpackhi_epi64(total, total))));
+  return sadTotal(sums);
+}
+
+// A DC alone passes through both passes of the inverse transform unchanged
+// (every other input is zero, and the rotations of zero are zero), so the
+// decoder rebuilds the same byte everywhere.
+std::uint32_t rebuildFlat(std::int32_t dc, std::int32_t dequantiser, const TrialBlock& block, std::uint8_t* rebuilt) {
+  const std::uint32_t product = static_cast<std::uint32_t>(dc) * static_cast<std::uint32_t>(dequantiser);
+  const std::int32_t value = static_cast<std::int32_t>(product) >> zet::kTransformProductShift;
+  const std::uint32_t rounded = static_cast<std::uint32_t>(value) + zet::kTransformRounding;
+  const auto flat = static_cast<char>(static_cast<std::int32_t>(rounded) >> zet::kTransformOutputShift);
+  __m256i sums = _mm256_setzero_si256();
+  #pragma GCC unroll 8
+  for (unsigned half = 0; half < 2; ++half) {
+    const auto* prediction = reinterpret_cast<const __m256i*>(block.prediction.data() + 32 * half);
+    const auto* target = reinterpret_cast<const __m256i*>(block.target.data() + 32 * half);
+    const __m256i samples = _mm256_add_epi8(_mm256_set1_epi8(flat), _mm256_load_si256(prediction));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(rebuilt + 32 * half), samples);
+    sums = _mm256_add_epi64(sums, _mm256_sad_epu8(samples, _mm256_load_si256(target)));
+  }
+  return sadTotal(sums);
 }
 
 // Flattened so that the transform passes and the loops keep the block in
@@ -315,6 +340,7 @@ std::uint32_t rebuild(const __m256i (&values)[8], const std::int32_t* dequantise
   }
   const CodeMeasure code = measureCode(values);
   const std::int32_t dc = _mm_cvtsi128_si32(_mm256_castsi256_si128(values[0]));
+  if (code.ac.allZero) return {code.ac, dc, code.bits, rebuildFlat(dc, dequantiser[0], block, rebuilt)};
   return {code.ac, dc, code.bits, rebuild(values, dequantiser, block, rebuilt)};
 }
 
