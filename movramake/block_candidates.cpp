@@ -22,22 +22,22 @@ BlockSamples filled(std::uint8_t colour) {
 }
 
 void addResidueFamily(const BlockInputs& inputs, const BlockCosts& costs, CandidatePool& pool) {
-  std::array<std::int8_t, 64> differences{};
-  bool any = false;
+  std::array<std::int8_t, 64> differences;
+  // Each position's error as the residue is cut after each use; kept as
+  // words, which byte stores of the code's own state cannot alias.
+  std::array<std::uint32_t, 64> errors;
+  std::uint32_t distortion = 0;
   for (unsigned p = 0; p < 64; ++p) {
     differences[p] = static_cast<std::int8_t>(static_cast<std::uint8_t>(inputs.source[p] - inputs.prediction[p]));
-    any = any || differences[p] != 0;
+    errors[p] = static_cast<std::uint32_t>(std::abs(inputs.source[p] - inputs.prediction[p]));
+    distortion += errors[p];
   }
-  if (!any) return;
-  BlockSamples reconstruction = inputs.prediction;
-  std::uint32_t distortion = sad64(reconstruction.data(), inputs.source.data());
+  if (distortion == 0) return;
   measureResidue(differences.data(), [&](const ResidueUse& use) {
-    const std::uint8_t before = reconstruction[use.position];
-    const std::uint8_t after = static_cast<std::uint8_t>(inputs.prediction[use.position] + use.value);
-    const int wanted = inputs.source[use.position];
-    distortion = distortion - static_cast<std::uint32_t>(std::abs(before - wanted)) +
-                 static_cast<std::uint32_t>(std::abs(after - wanted));
-    reconstruction[use.position] = after;
+    const std::uint8_t rebuilt = static_cast<std::uint8_t>(inputs.prediction[use.position] + use.value);
+    const auto error = static_cast<std::uint32_t>(std::abs(rebuilt - inputs.source[use.position]));
+    distortion = distortion - errors[use.position] + error;
+    errors[use.position] = error;
     const std::uint32_t rate = costs.motion + 1792 + 256 * static_cast<std::uint32_t>(use.bitsSoFar);
     pool.add({kResidueBlock, static_cast<std::uint16_t>(use.index), rate, distortion});
     return distortion != 0 && use.index < kLastResidueCandidate;

@@ -48,12 +48,14 @@ void codeResidueTo(Sink& out, const std::int8_t* differences, OnUse&& onUse) {
   walk.pushBack(44, CoefficientWalk::Mode::kGroupThenSplit);
   walk.pushBack(0, CoefficientWalk::Mode::kGroup);
 
-  std::array<std::uint8_t, 64> madeNonZero{};  // coefficient numbers, in order
-  std::array<std::uint8_t, 64> value{};         // current residue by coefficient number
+  // Words, not bytes: byte stores may alias anything, and would have every
+  // use reload the caller's state.
+  std::array<std::uint32_t, 64> madeNonZero;  // coefficient numbers, in order
+  std::array<std::uint32_t, 64> value{};      // current residue (a byte) by coefficient number
   unsigned nonZero = 0;
   unsigned uses = 0;
   const auto use = [&](unsigned k) {
-    const ResidueUse report{uses++, zet::coefficientOrder[k], value[k], out.bitCount()};
+    const ResidueUse report{uses++, zet::coefficientOrder[k], static_cast<std::uint8_t>(value[k]), out.bitCount()};
     return onUse(report);
   };
 
@@ -71,7 +73,7 @@ void codeResidueTo(Sink& out, const std::int8_t* differences, OnUse&& onUse) {
       const bool negative = differences[zet::coefficientOrder[k]] < 0;
       out.putBit(negative);
       value[k] = static_cast<std::uint8_t>(negative ? 0u - mask : mask);
-      madeNonZero[nonZero++] = static_cast<std::uint8_t>(k);
+      madeNonZero[nonZero++] = k;
       return use(k);
     });
     if (!goOn) return;
