@@ -54,7 +54,10 @@ void codeResidueTo(Sink& out, const std::int8_t* differences, OnUse&& onUse) {
   std::array<std::uint32_t, 64> value{};      // current residue (a byte) by coefficient number
   unsigned nonZero = 0;
   unsigned uses = 0;
-  const auto use = [&](unsigned k) {
+  // Both callbacks inlined wherever the walk takes them: called once per
+  // use, they would otherwise reload all the state the use changes. (Placed
+  // there, the [[gnu::]] form would apply to the lambda's type, to no effect.)
+  const auto use = [&](unsigned k) __attribute__((always_inline)) {
     const ResidueUse report{uses++, zet::coefficientOrder[k], static_cast<std::uint8_t>(value[k]), out.bitCount()};
     return onUse(report);
   };
@@ -69,7 +72,7 @@ void codeResidueTo(Sink& out, const std::int8_t* differences, OnUse&& onUse) {
       value[k] = static_cast<std::uint8_t>(value[k] & 0x80 ? value[k] - mask : value[k] + mask);
       if (!use(k)) return;
     }
-    const bool goOn = walk.pass(out, mask, [&](unsigned k) {
+    const bool goOn = walk.pass(out, mask, [&](unsigned k) __attribute__((always_inline)) {
       const bool negative = differences[zet::coefficientOrder[k]] < 0;
       out.putBit(negative);
       value[k] = static_cast<std::uint8_t>(negative ? 0u - mask : mask);
