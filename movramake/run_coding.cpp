@@ -39,17 +39,24 @@ bool walkSegments(std::uint64_t sameAsNext, Visit&& visit) {
   return i == 63;
 }
 
-std::uint64_t sameAsNextOf(const BlockSamples& values) {
-  std::uint64_t same = 0;
-  for (unsigned i = 0; i < 63; ++i) same |= std::uint64_t{values[i] == values[i + 1]} << i;
-  return same;
-}
-
 // The splitter's steps on 16 values at a time (SSE2, every x86-64 has it).
 __m128i load16(const std::uint8_t* from) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)); }
 
-void store16(std::array<std::uint8_t, 16>& to, __m128i values) {
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(to.data()), values);
+void store16(std::uint8_t* to, __m128i values) {
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(to), values);
+}
+
+// Bit i: values[i] and values[i + 1] are equal (i < 63).
+std::uint64_t sameAsNextOf(const std::uint8_t* values) {
+  std::uint64_t same = 0;
+  for (unsigned part = 0; part < 4; ++part) {
+    const __m128i these = load16(values + 16 * part);
+    // The last part's successors shifted down in place: nothing is read past the block.
+    const __m128i next = part < 3 ? load16(values + 16 * part + 1) : _mm_srli_si128(these, 1);
+    const auto equal = static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(these, next)));
+    same |= std::uint64_t{equal} << (16 * part);
+  }
+  return same & kAllSame;
 }
 
 // The two 64-bit halves of sums of absolute differences added up.
@@ -61,13 +68,27 @@ std::uint32_t laneTotal(__m128i sums) {
 // byte broadcast in SSE2.
 __m128i broadcast(std::uint8_t value) { return _mm_set1_epi32(static_cast<int>(value * 0x01010101u)); }
 
-// How many of the rising spreads are at most `threshold`, at most `room` (up to 16).
-unsigned countWithin(const std::array<std::uint8_t, 16>& spreads, std::uint32_t threshold, unsigned room) {
-  const __m128i limit = _mm_set1_epi8(static_cast<char>(std::min<std::uint32_t>(threshold, 255)));
-  const __m128i over = _mm_subs_epu8(load16(spreads.data()), limit);
-  const auto within = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(over, _mm_setzero_si128())));
-  // The lowest set bit of `within + 1` is its first clear one.
-  return static_cast<unsigned>(std::countr_zero((within + 1) | (1u << room)));
+// Bit s: the run at s ends with a spread within `threshold` (at least 1);
+// `ends` holds each ending spread less 1.
+std::uint64_t endingWithin(const std::array<std::uint8_t, 64>& ends, std::uint32_t threshold) {
+  const __m128i limit = _mm_set1_epi8(static_cast<char>(std::min<std::uint32_t>(threshold, 255) - 1));
+  std::uint64_t within = 0;
+  for (unsigned part = 0; part < 4; ++part) {
+    const __m128i over = _mm_subs_epu8(load16(ends.data() + 16 * part), limit);
+    const auto mask = static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(over, _mm_setzero_si128())));
+    within |= std::uint64_t{mask} << (16 * part);
+  }
+  return within;
+}
+
+std::uint8_t smallest(const std::array<std::uint8_t, 64>& values) {
+  __m128i least = _mm_min_epu8(_mm_min_epu8(load16(values.data()), load16(values.data() + 16)),
+                               _mm_min_epu8(load16(values.data() + 32), load16(values.data() + 48)));
+  least = _mm_min_epu8(least, _mm_srli_si128(least, 8));
+  least = _mm_min_epu8(least, _mm_srli_si128(least, 4));
+  least = _mm_min_epu8(least, _mm_srli_si128(least, 2));
+  least = _mm_min_epu8(least, _mm_srli_si128(least, 1));
+  return static_cast<std::uint8_t>(_mm_cvtsi128_si32(least));
 }
 
 // `value` taken into sorted lanes whose unused tail holds 255: each lane
@@ -78,10 +99,22 @@ __m128i insertSorted(__m128i sorted, std::uint8_t value) {
   return _mm_min_epu8(_mm_max_epu8(_mm_slli_si128(sorted, 1), spread), sorted);
 }
 
+// Loaded from 16 - n: lanes before n set (`kLeading`) or clear (`kTrailing`).
+constexpr std::array<std::uint8_t, 32> kLeading = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                                   0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+constexpr std::array<std::uint8_t, 32> kTrailing = {
+    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
+    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+
+// 1 << the most values a run from each start can take.
+constexpr std::array<std::uint32_t, 64> kRoomBits = [] {
+  std::array<std::uint32_t, 64> bits{};
+  for (unsigned start = 0; start < 64; ++start) bits[start] = 1u << std::min(16u, 64 - start);
+  return bits;
+}();
+
 // The sum of |value - sample| over `count` samples; up to 15 bytes past them are read.
 std::uint32_t distanceSum(const std::uint8_t* samples, unsigned count, std::uint8_t value) {
-  static constexpr std::array<std::uint8_t, 32> kLeading = {
-      0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
   const __m128i spread = _mm_set1_epi8(static_cast<char>(value));
   __m128i sums = _mm_setzero_si128();
   unsigned i = 0;
@@ -226,85 +259,163 @@ void RunSplitter::setUp(const BlockSamples& scannedSamples) {
   std::copy(scannedSamples.begin(), scannedSamples.end(), samples_.begin());
   // Lane n of `high` and `low`: the largest and smallest of the n + 1 values
   // from a start, which follow from the next start's shifted up one lane with
-  // the start's own value taken in. Lanes past the block's end are never read.
+  // the start's own value taken in.
   __m128i high = _mm_setzero_si128();
   __m128i low = _mm_set1_epi8(-1);
   const __m128i firstLane = _mm_cvtsi32_si128(0xFF);
+  const __m128i empty = _mm_set1_epi8(-1);
   for (unsigned start = 64; start-- > 0;) {
-    Start& at = starts_[start];
     const __m128i value = broadcast(samples_[start]);
     high = _mm_max_epu8(_mm_slli_si128(high, 1), value);
     low = _mm_min_epu8(_mm_or_si128(_mm_slli_si128(low, 1), firstLane), value);
-    store16(at.spread, _mm_sub_epi8(high, low));
-    at.sorted.fill(255);
-    at.sortedCount = 0;
-  }
-}
-
-void RunSplitter::growTo(Start& at, unsigned start, unsigned length) {
-  // Lanes from `length` on set, the ones before clear.
-  static constexpr std::array<std::uint8_t, 32> kPadding = {
-      0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
-      0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-  __m128i sorted;
-  const bool oneValue = at.spread[length - 1] == 0;
-  if (oneValue) {
-    // Nearly half the runs repeat one value: sorted without inserting anything.
-    at.median = samples_[start];
-    sorted = _mm_max_epu8(_mm_set1_epi8(static_cast<char>(at.median)), load16(kPadding.data() + 16 - length));
-    store16(at.sorted, sorted);
-  } else {
-    if (length < at.sortedCount) {
-      at.sorted.fill(255);
-      at.sortedCount = 0;
-    }
-    sorted = load16(at.sorted.data());
-    for (unsigned i = at.sortedCount; i < length; ++i) sorted = insertSorted(sorted, samples_[start + i]);
-    store16(at.sorted, sorted);
-    // Both middle values are the same one when `length` is odd.
-    at.median = static_cast<std::uint8_t>((at.sorted[(length - 1) / 2] + at.sorted[length / 2]) / 2);
-  }
-  at.sortedCount = length;
-  if (cellErrors_) {
-    at.error = distanceSum(cells_.data() + 4 * start, 4 * length, at.median);
-  } else if (oneValue) {
-    at.error = 0;
-  } else {
-    // The run's own values: the sorted lanes, less what their 255 padding adds.
-    at.error = laneTotal(_mm_sad_epu8(sorted, _mm_set1_epi8(static_cast<char>(at.median)))) -
-               (16 - length) * (255u - at.median);
-  }
-}
-
-template <typename Visit>
-RunSplit RunSplitter::cut(std::uint32_t threshold, Visit&& visitRun) {
-  RunSplit split;
-  std::uint64_t differing = 0;  // bit s: run s starts with a value unlike the one before it
-  std::uint8_t previous = 0;
-  for (unsigned start = 0; start < 64;) {
-    Start& at = starts_[start];
     const unsigned room = std::min(16u, 64 - start);
-    const unsigned length = countWithin(at.spread, threshold, room);
-    split.nextThreshold = std::min<std::uint32_t>(split.nextThreshold, length < room ? at.spread[length] : 256);
-    if (length != at.sortedCount) growTo(at, start, length);
-    differing |= std::uint64_t{at.median != previous} << start;
-    previous = at.median;
-    split.error += at.error;
-    visitRun(start, length, at.median);
+    store16(spreads_[start].data(), _mm_and_si128(_mm_sub_epi8(high, low), load16(kLeading.data() + 16 - room)));
+    store16(spreads_[start].data() + 16, _mm_setzero_si128());
+    store16(sorted_[start].data(), empty);
+  }
+  counts_.fill(0);
+  cutFromScratch();
+}
+
+void RunSplitter::cutFromScratch() {
+  // At threshold 0 the runs are the strings of equal values, cut every 16.
+  const std::uint64_t same = sameAsNextOf(samples_.data());
+  std::uint64_t runStarts = 0;
+  std::uint32_t error = 0;
+  ends_.fill(255);
+  for (unsigned start = 0; start < 64;) {
+    // Bit 63 of `same` is clear, so the count stops at the block's end.
+    const unsigned length = std::min(16u, 1 + static_cast<unsigned>(std::countr_one(same >> start)));
+    const std::uint8_t value = samples_[start];
+    counts_[start] = static_cast<std::uint8_t>(length);
+    medians_[start] = value;
+    store16(sorted_[start].data(), _mm_or_si128(broadcast(value), load16(kTrailing.data() + 16 - length)));
+    errors_[start] = cellErrors_ ? distanceSum(cells_.data() + 4 * start, 4 * length, value) : 0;
+    error += errors_[start];
+    ends_[start] = static_cast<std::uint8_t>(spreads_[start][length] - 1);
+    runStarts |= std::uint64_t{1} << start;
     start += length;
   }
-  split.sameAsNext = kAllSame & ~(differing >> 1);
-  return split;
+  threshold_ = 0;
+  runStarts_ = runStarts;
+  // Runs cut off a longer string of one value are filled like the run before.
+  differing_ = runStarts & ~(same << 1);
+  error_ = error;
+}
+
+void RunSplitter::growTo(unsigned start, unsigned length) {
+  const std::uint8_t* values = samples_.data() + start;
+  std::uint8_t* sortedLanes = sorted_[start].data();
+  const bool oneValue = spreads_[start][length - 1] == 0;
+  __m128i sorted;
+  std::uint8_t median = values[0];
+  if (oneValue) {
+    // Nearly half the runs repeat one value: sorted without inserting anything.
+    sorted = _mm_or_si128(broadcast(median), load16(kTrailing.data() + 16 - length));
+    store16(sortedLanes, sorted);
+  } else {
+    unsigned have = counts_[start];
+    sorted = load16(sortedLanes);
+    if (length < have) {
+      sorted = _mm_set1_epi8(-1);
+      have = 0;
+    }
+    for (unsigned i = have; i < length; ++i) sorted = insertSorted(sorted, values[i]);
+    store16(sortedLanes, sorted);
+    // Both middle values are the same one when `length` is odd.
+    median = static_cast<std::uint8_t>((sortedLanes[(length - 1) / 2] + sortedLanes[length / 2]) / 2);
+  }
+  counts_[start] = static_cast<std::uint8_t>(length);
+  medians_[start] = median;
+  if (cellErrors_) {
+    errors_[start] = distanceSum(cells_.data() + 4 * start, 4 * length, median);
+  } else if (oneValue) {
+    errors_[start] = 0;
+  } else {
+    // The run's own values: the sorted lanes, less what their 255 padding adds.
+    errors_[start] = laneTotal(_mm_sad_epu8(sorted, broadcast(median))) - (16 - length) * (255u - median);
+  }
+}
+
+void RunSplitter::recut(std::uint64_t changing) {
+  // The cut kept in locals: the stores to `ends_` would otherwise make the
+  // compiler reload every member after each of them.
+  std::uint64_t runStarts = runStarts_, differing = differing_;
+  std::uint32_t error = error_;
+  const __m128i limit = _mm_set1_epi8(static_cast<char>(std::min<std::uint32_t>(threshold_, 255)));
+  while (changing != 0) {
+    const auto first = static_cast<unsigned>(std::countr_zero(changing));
+    const std::uint64_t before = runStarts & ((std::uint64_t{1} << first) - 1);
+    std::uint8_t previous = before != 0 ? medians_[63 - std::countl_zero(before)] : 0;
+    // The new cut goes its own way until it meets one of these again.
+    const std::uint64_t staying = runStarts & ~changing;
+    std::uint64_t newStarts = 0, newDiffering = 0;
+    unsigned start = first;
+    do {
+      const std::uint64_t bit = std::uint64_t{1} << start;
+      const std::uint8_t* spread = spreads_[start].data();
+      const auto within = static_cast<unsigned>(
+          _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_subs_epu8(load16(spread), limit), _mm_setzero_si128())));
+      // The lowest set bit of `within + 1` is its first clear one.
+      const auto length = static_cast<unsigned>(std::countr_zero((within + 1) | kRoomBits[start]));
+      if (length != counts_[start]) {
+        // Every old start redone here changes its run.
+        if ((runStarts & bit) != 0) error -= errors_[start];
+        growTo(start, length);
+      }
+      error += errors_[start];
+      // 255 where no spread ended the run.
+      ends_[start] = static_cast<std::uint8_t>(spread[length] - 1);
+      const std::uint8_t median = medians_[start];
+      newStarts |= bit;
+      newDiffering |= std::uint64_t{median != previous} << start;
+      previous = median;
+      start += length;
+    } while (start < 64 && ((staying >> start) & 1) == 0);
+    // Positions `first` up to `start` are cut anew; the old starts among them
+    // that the new cut passes over go.
+    const std::uint64_t redone = (~std::uint64_t{0} >> (64 - start)) & (~std::uint64_t{0} << first);
+    for (std::uint64_t gone = runStarts & redone & ~newStarts; gone != 0; gone &= gone - 1) {
+      const auto at = static_cast<unsigned>(std::countr_zero(gone));
+      error -= errors_[at];
+      ends_[at] = 255;
+    }
+    runStarts = (runStarts & ~redone) | newStarts;
+    differing = (differing & ~redone) | newDiffering;
+    changing &= ~redone;
+    if (start < 64) {
+      // The old cut from here on stays; only its first run's neighbour is new.
+      const std::uint64_t bit = std::uint64_t{1} << start;
+      differing = (differing & ~bit) | std::uint64_t{medians_[start] != previous} << start;
+    }
+  }
+  runStarts_ = runStarts;
+  differing_ = differing;
+  error_ = error;
 }
 
 RunSplit RunSplitter::split(std::uint32_t threshold) {
-  return cut(threshold, [](unsigned, unsigned, std::uint8_t) {});
+  if (threshold < threshold_) cutFromScratch();
+  if (threshold > threshold_) {
+    threshold_ = threshold;
+    recut(endingWithin(ends_, threshold));
+  }
+  RunSplit split;
+  split.error = error_;
+  split.nextThreshold = smallest(ends_) + 1u;
+  split.sameAsNext = kAllSame & ~(differing_ >> 1);
+  return split;
 }
 
 RunSplit RunSplitter::split(std::uint32_t threshold, BlockSamples& filled) {
-  return cut(threshold, [&](unsigned start, unsigned length, std::uint8_t value) {
-    std::fill_n(filled.begin() + start, length, value);
-  });
+  const RunSplit cut = split(threshold);
+  for (std::uint64_t left = runStarts_; left != 0; left &= left - 1) {
+    const auto start = static_cast<unsigned>(std::countr_zero(left));
+    const std::uint64_t after = left & (left - 1);
+    const unsigned end = after != 0 ? static_cast<unsigned>(std::countr_zero(after)) : 64;
+    std::fill(filled.begin() + start, filled.begin() + end, medians_[start]);
+  }
+  return cut;
 }
 
 RunFill fillRuns(const BlockSamples& scannedSamples, std::uint32_t threshold) {
@@ -315,7 +426,7 @@ RunFill fillRuns(const BlockSamples& scannedSamples, std::uint32_t threshold) {
 
 RunSegments segmentRuns(const BlockSamples& filled) {
   RunSegments out;
-  out.lastAlone = walkSegments(sameAsNextOf(filled), [&](unsigned start, unsigned length, bool repeat) {
+  out.lastAlone = walkSegments(sameAsNextOf(filled.data()), [&](unsigned start, unsigned length, bool repeat) {
     out.segments[out.count++] = {static_cast<std::uint8_t>(start), static_cast<std::uint8_t>(length), repeat};
   });
   return out;

@@ -37,10 +37,12 @@ struct RunSplit {
   std::uint64_t sameAsNext = 0;     // bit i: positions i and i + 1 are filled alike (i < 63)
 };
 
-// The same cuts for many thresholds of one block. A run's median and error
-// are worked out when a cut first needs them; since a rising threshold only
-// lengthens the run that starts at a given position, each start keeps its
-// values sorted and takes in the next ones as its run grows.
+// The same cuts for many thresholds of one block. A rising threshold only
+// lengthens the run that starts at a given position, so the splitter keeps
+// the last cut and redoes only the runs whose ending spread the new threshold
+// takes in, up to where the new cut meets a start of the old one again. A
+// run's median and error are worked out when a cut first needs them; each
+// start keeps its values sorted and takes in the next ones as its run grows.
 class RunSplitter {
  public:
   // Errors against the scanned samples themselves.
@@ -54,26 +56,41 @@ class RunSplitter {
   RunSplit split(std::uint32_t threshold, BlockSamples& filled);
 
  private:
-  // A whole number of 16-byte lanes, so a start's place is a shift away.
-  struct alignas(16) Start {
-    std::array<std::uint8_t, 16> spread;  // [n]: of the run of the n + 1 values from here
-    std::array<std::uint8_t, 16> sorted;  // the first `sortedCount` values from here, then 255s
-    unsigned sortedCount;
-    std::uint8_t median;  // of the first `sortedCount` values
-    std::uint32_t error;
-  };
-
   void setUp(const BlockSamples& scannedSamples);
-  // Takes in the values up to `length` and works out that run's median and error.
-  void growTo(Start& at, unsigned start, unsigned length);
-  template <typename Visit>
-  RunSplit cut(std::uint32_t threshold, Visit&& visitRun);
+  // The cut at threshold 0.
+  void cutFromScratch();
+  // Cuts again at `threshold_` from each start of `changing` on, a start of
+  // the old cut whose run ends within it, until a start of the old cut that
+  // keeps its run.
+  void recut(std::uint64_t changing);
+  // Takes in the values from `start` up to `length` and works out that run's
+  // median and error.
+  [[gnu::always_inline]] inline void growTo(unsigned start, unsigned length);
 
   // Both padded so that 16 values can be read from any position.
   std::array<std::uint8_t, 64 + 15> samples_{};
   std::array<std::uint8_t, 256 + 15> cells_{};
   bool cellErrors_;  // errors against `cells_`, else against the samples
-  std::array<Start, 64> starts_;
+
+  // For each start: [n] is the spread of the run of the n + 1 values from
+  // there; 0 from the block's end on and in the second half, so the lane
+  // after a run's last one holds the spread that ended it, or 0 where none did.
+  alignas(16) std::array<std::array<std::uint8_t, 32>, 64> spreads_;
+  // For each start, the run it was last grown to: its length, its values
+  // sorted (then 255s), its median and error.
+  alignas(16) std::array<std::array<std::uint8_t, 16>, 64> sorted_;
+  std::array<std::uint8_t, 64> counts_;
+  std::array<std::uint8_t, 64> medians_;
+  std::array<std::uint32_t, 64> errors_;
+
+  // The cut at `threshold_`.
+  std::uint32_t threshold_ = 0;
+  std::uint64_t runStarts_ = 0;  // bit s: a run starts at s
+  std::uint64_t differing_ = 0;  // bit s: the run at s is filled unlike the one before it
+  std::uint32_t error_ = 0;
+  // At each run start, the spread that ends its run less 1; 255 for runs
+  // that no threshold lengthens and for positions inside runs.
+  alignas(16) std::array<std::uint8_t, 64> ends_{};
 };
 
 struct RunSegment {

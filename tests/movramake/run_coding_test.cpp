@@ -114,6 +114,18 @@ std::vector<BlockSamples> testBlocks() {
   add([](unsigned i) { return i < 47 ? 5 : i; });
   add([](unsigned i) { return (i / 15) % 2 ? 200 : 10; });
   add([](unsigned i) { return (i * i) % 7; });
+  // Steps of one size: every run ends with the same spread and all of them
+  // change together, some lengthened into the next one's place.
+  add([](unsigned i) { return (i / 4) * 10; });
+  add([](unsigned i) { return (i / 3) * 10 + (i % 3 == 1 ? 4 : 0); });
+  // The smallest ending spread in the middle of the block, so a later cut
+  // keeps the runs before it and meets the old cut again after it.
+  add([](unsigned i) { return i >= 30 && i < 34 ? 120 + (i % 2) : (i % 2 ? 0 : 255); });
+  add([](unsigned i) { return i >= 20 && i < 44 ? 100 + (i / 5) % 3 : 40 * (i % 5); });
+  // Strings of one value longer than 16, cut where they are capped, then
+  // joined to their neighbours as the threshold rises; the last position alone.
+  add([](unsigned i) { return i < 40 ? 50 : (i < 63 ? 52 : 90); });
+  add([](unsigned i) { return i < 20 ? 0 : (i < 23 ? 1 : 0); });
   std::mt19937 random(5);
   for (unsigned n = 0; n < 200; ++n) {
     const unsigned spread = 1u << (n % 9);
@@ -179,6 +191,35 @@ TEST(RunCoding, SplitsAgreeWithThePlainRuleAtEveryThreshold) {
                 plainCost(plainSegments(want.values), kRunCost, kColourCost));
       EXPECT_EQ(fillRuns(samples, threshold).values, want.values);
       threshold = split.nextThreshold;
+    }
+  }
+}
+
+// The splitter against the plain rule at one threshold of a sequence.
+void expectPlainSplit(RunSplitter& splitter, const BlockSamples& samples, std::uint32_t threshold) {
+  SCOPED_TRACE(testing::Message() << "first sample " << int{samples[0]} << " threshold " << threshold);
+  const PlainFill want = plainFill(samples, threshold);
+  BlockSamples filled{};
+  const RunSplit split = splitter.split(threshold, filled);
+  ASSERT_EQ(filled, want.values);
+  EXPECT_EQ(split.nextThreshold, want.nextThreshold);
+  EXPECT_EQ(split.error, plainError(want.values, samples));
+  EXPECT_EQ(split.sameAsNext, plainSameAsNext(want.values));
+}
+
+TEST(RunCoding, RisingThresholdsThatSkipOrRepeatCutsGiveThePlainSplits) {
+  // Each cut is worked out from the one before: thresholds one by one, most
+  // of which change nothing, and random rises past several ending spreads.
+  const std::vector<BlockSamples> blocks = testBlocks();
+  std::mt19937 random(17);
+  for (std::size_t b = 0; b < blocks.size(); ++b) {
+    if (b % 4 == 0) {
+      RunSplitter splitter(blocks[b]);
+      for (std::uint32_t threshold = 0; threshold < 260; ++threshold) expectPlainSplit(splitter, blocks[b], threshold);
+    }
+    RunSplitter splitter(blocks[b]);
+    for (std::uint32_t threshold = 0; threshold < 256; threshold += static_cast<std::uint32_t>(random() % 40)) {
+      expectPlainSplit(splitter, blocks[b], threshold);
     }
   }
 }
