@@ -213,11 +213,18 @@ unsigned chooseRunScan(const BlockSamples& samples) {
   std::uint32_t bestCost = ~0u;
   for (unsigned scan = 0; scan < zet::kRunScanOrders; ++scan) {
     __m128i sums = _mm_setzero_si128();
-    for (unsigned u = 0; u < steps.usedCount[scan]; ++u) {
-      const unsigned r = steps.used[scan][u];
-      const __m128i taken = load16(steps.taken[scan].data() + 16 * r);
-      sums = _mm_add_epi64(sums, _mm_sad_epu8(_mm_and_si128(sizes[r], taken), _mm_setzero_si128()));
-      if (saturated) sums = _mm_add_epi64(sums, _mm_sad_epu8(_mm_and_si128(fullSteps[r], taken), _mm_setzero_si128()));
+    const std::uint8_t* taken = steps.taken[scan].data();
+    const std::uint8_t* used = steps.used[scan].data();
+    const unsigned usedCount = steps.usedCount[scan];
+    for (unsigned u = 0; u < usedCount; ++u) {
+      sums = _mm_add_epi64(sums, _mm_sad_epu8(_mm_and_si128(sizes[used[u]], load16(taken + 16 * used[u])),
+                                              _mm_setzero_si128()));
+    }
+    if (saturated) {
+      for (unsigned u = 0; u < usedCount; ++u) {
+        sums = _mm_add_epi64(sums, _mm_sad_epu8(_mm_and_si128(fullSteps[used[u]], load16(taken + 16 * used[u])),
+                                                _mm_setzero_si128()));
+      }
     }
     const std::uint32_t cost = 1 + laneTotal(sums);
     if (cost < bestCost) {
@@ -263,15 +270,14 @@ void RunSplitter::setUp(const BlockSamples& scannedSamples) {
   __m128i high = _mm_setzero_si128();
   __m128i low = _mm_set1_epi8(-1);
   const __m128i firstLane = _mm_cvtsi32_si128(0xFF);
-  const __m128i empty = _mm_set1_epi8(-1);
   for (unsigned start = 64; start-- > 0;) {
     const __m128i value = broadcast(samples_[start]);
     high = _mm_max_epu8(_mm_slli_si128(high, 1), value);
     low = _mm_min_epu8(_mm_or_si128(_mm_slli_si128(low, 1), firstLane), value);
-    const unsigned room = std::min(16u, 64 - start);
-    store16(spreads_[start].data(), _mm_and_si128(_mm_sub_epi8(high, low), load16(kLeading.data() + 16 - room)));
+    __m128i spread = _mm_sub_epi8(high, low);
+    if (start > 48) spread = _mm_and_si128(spread, load16(kLeading.data() + start - 48));
+    store16(spreads_[start].data(), spread);
     store16(spreads_[start].data() + 16, _mm_setzero_si128());
-    store16(sorted_[start].data(), empty);
   }
   counts_.fill(0);
   cutFromScratch();
@@ -315,10 +321,11 @@ void RunSplitter::growTo(unsigned start, unsigned length) {
     store16(sortedLanes, sorted);
   } else {
     unsigned have = counts_[start];
-    sorted = load16(sortedLanes);
-    if (length < have) {
+    if (have == 0 || length < have) {
       sorted = _mm_set1_epi8(-1);
       have = 0;
+    } else {
+      sorted = load16(sortedLanes);
     }
     for (unsigned i = have; i < length; ++i) sorted = insertSorted(sorted, values[i]);
     store16(sortedLanes, sorted);
