@@ -80,6 +80,7 @@ MotionVector searchMotionAvx2(const MotionSearchArea& area, std::uint32_t x, std
     for (int group = 0; group < groups; ++group) {
       const std::uint8_t* start = window + static_cast<std::size_t>(row) * windowPitch + 8 * group;
       __m256i sums = _mm256_setzero_si256();
+#pragma GCC unroll 8
       for (unsigned k = 0; k < 8; ++k) {
         const __m256i line =
             _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(start + k * windowPitch)));
