@@ -279,28 +279,68 @@ void RunSplitter::setUp(const BlockSamples& scannedSamples) {
     store16(spreads_[start].data(), spread);
     store16(spreads_[start].data() + 16, _mm_setzero_si128());
   }
-  counts_.fill(0);
   cutFromScratch();
 }
 
 void RunSplitter::cutFromScratch() {
   // At threshold 0 the runs are the strings of equal values, cut every 16.
+  // Every position is first taken as a run of its own value, as most are,
+  // then the strings of two or more are put right one by one.
   const std::uint64_t same = sameAsNextOf(samples_.data());
-  std::uint64_t runStarts = 0;
+  const __m128i one = _mm_set1_epi8(1);
+  for (unsigned part = 0; part < 4; ++part) {
+    const __m128i these = load16(samples_.data() + 16 * part);
+    const __m128i next = load16(samples_.data() + 16 * part + 1);
+    store16(counts_.data() + 16 * part, one);
+    store16(medians_.data() + 16 * part, these);
+    // A run of one value is ended by the step to the next, 255 where it is 0.
+    const __m128i step = _mm_or_si128(_mm_subs_epu8(these, next), _mm_subs_epu8(next, these));
+    store16(ends_.data() + 16 * part, _mm_sub_epi8(step, one));
+  }
+  ends_[63] = 255;
   std::uint32_t error = 0;
-  ends_.fill(255);
-  for (unsigned start = 0; start < 64;) {
-    // Bit 63 of `same` is clear, so the count stops at the block's end.
-    const unsigned length = std::min(16u, 1 + static_cast<unsigned>(std::countr_one(same >> start)));
+  if (cellErrors_) {
+    // Each position's distances to its 4 cells: in 16-bit pairs, then the pairs added.
+    const __m128i pairOfOnes = _mm_set1_epi16(1);
+    __m128i sums = _mm_setzero_si128();
+    for (unsigned part = 0; part < 16; ++part) {
+      __m128i values = _mm_cvtsi32_si128(static_cast<int>(samples_[4 * part] | samples_[4 * part + 1] << 8 |
+                                                          samples_[4 * part + 2] << 16 |
+                                                          static_cast<unsigned>(samples_[4 * part + 3]) << 24));
+      values = _mm_unpacklo_epi8(values, values);
+      values = _mm_unpacklo_epi16(values, values);
+      const __m128i cells = load16(cells_.data() + 16 * part);
+      const __m128i distances = _mm_or_si128(_mm_subs_epu8(cells, values), _mm_subs_epu8(values, cells));
+      const __m128 low = _mm_castsi128_ps(_mm_madd_epi16(_mm_unpacklo_epi8(distances, _mm_setzero_si128()), pairOfOnes));
+      const __m128 high = _mm_castsi128_ps(_mm_madd_epi16(_mm_unpackhi_epi8(distances, _mm_setzero_si128()), pairOfOnes));
+      const __m128i positions = _mm_add_epi32(_mm_castps_si128(_mm_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0))),
+                                              _mm_castps_si128(_mm_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1))));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(errors_.data() + 4 * part), positions);
+      sums = _mm_add_epi32(sums, positions);
+    }
+    sums = _mm_add_epi32(sums, _mm_srli_si128(sums, 8));
+    error = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_add_epi32(sums, _mm_srli_si128(sums, 4))));
+  } else {
+    errors_.fill(0);
+  }
+  std::uint64_t runStarts = ~(same << 1);
+  for (std::uint64_t strings = same & ~(same << 1); strings != 0; strings &= strings - 1) {
+    auto start = static_cast<unsigned>(std::countr_zero(strings));
     const std::uint8_t value = samples_[start];
-    counts_[start] = static_cast<std::uint8_t>(length);
-    medians_[start] = value;
-    store16(sorted_[start].data(), _mm_or_si128(broadcast(value), load16(kTrailing.data() + 16 - length)));
-    errors_[start] = cellErrors_ ? distanceSum(cells_.data() + 4 * start, 4 * length, value) : 0;
-    error += errors_[start];
-    ends_[start] = static_cast<std::uint8_t>(spreads_[start][length] - 1);
-    runStarts |= std::uint64_t{1} << start;
-    start += length;
+    for (;;) {
+      // Bit 63 of `same` is clear, so the count stops at the block's end.
+      const unsigned length = std::min(16u, 1 + static_cast<unsigned>(std::countr_one(same >> start)));
+      counts_[start] = static_cast<std::uint8_t>(length);
+      store16(sorted_[start].data(), _mm_or_si128(broadcast(value), load16(kTrailing.data() + 16 - length)));
+      if (cellErrors_) errors_[start] = distanceSum(cells_.data() + 4 * start, 4 * length, value);
+      // Only the last of the string's values has a step to the next.
+      ends_[start + length - 1] = 255;
+      ends_[start] = static_cast<std::uint8_t>(spreads_[start][length] - 1);
+      start += length;
+      if (start == 64 || ((same >> (start - 1)) & 1) == 0) break;
+      // The string goes on past 16 values in a run of its own.
+      runStarts |= std::uint64_t{1} << start;
+    }
   }
   threshold_ = 0;
   runStarts_ = runStarts;
@@ -321,7 +361,8 @@ void RunSplitter::growTo(unsigned start, unsigned length) {
     store16(sortedLanes, sorted);
   } else {
     unsigned have = counts_[start];
-    if (have == 0 || length < have) {
+    // A run of one value keeps no sorted values.
+    if (have <= 1 || length < have) {
       sorted = _mm_set1_epi8(-1);
       have = 0;
     } else {

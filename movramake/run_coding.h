@@ -76,8 +76,8 @@ class RunSplitter {
   // there; 0 from the block's end on and in the second half, so the lane
   // after a run's last one holds the spread that ended it, or 0 where none did.
   alignas(16) std::array<std::array<std::uint8_t, 32>, 64> spreads_;
-  // For each start, the run it was last grown to: its length (0 for none
-  // yet), its values sorted (then 255s), its median and error.
+  // For each start, the run it was last grown to: its length, its values
+  // sorted (then 255s; not kept for a length of 1), its median and error.
   alignas(16) std::array<std::array<std::uint8_t, 16>, 64> sorted_;
   std::array<std::uint8_t, 64> counts_;
   std::array<std::uint8_t, 64> medians_;
