@@ -62,7 +62,7 @@ class RunSplitter {
   // Cuts again at `threshold_` from each start of `changing` on, a start of
   // the old cut whose run ends within it, until a start of the old cut that
   // keeps its run.
-  void recut(std::uint64_t changing);
+  [[gnu::always_inline]] inline void recut(std::uint64_t changing);
   // Takes in the values from `start` up to `length` and works out that run's
   // median and error.
   [[gnu::always_inline]] inline void growTo(unsigned start, unsigned length);
