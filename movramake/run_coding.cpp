@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdlib>
+#include <cstring>
 
 #include "scan_orders.h"
 
@@ -302,17 +303,18 @@ void RunSplitter::cutFromScratch() {
   if (cellErrors_) {
     // Each position's distances to its 4 cells: in 16-bit pairs, then the pairs added.
     const __m128i pairOfOnes = _mm_set1_epi16(1);
-    __m128i sums = _mm_setzero_si128();
+    const __m128i zero = _mm_setzero_si128();
+    __m128i sums = zero;
     for (unsigned part = 0; part < 16; ++part) {
-      __m128i values = _mm_cvtsi32_si128(static_cast<int>(samples_[4 * part] | samples_[4 * part + 1] << 8 |
-                                                          samples_[4 * part + 2] << 16 |
-                                                          static_cast<unsigned>(samples_[4 * part + 3]) << 24));
+      std::uint32_t four = 0;
+      std::memcpy(&four, samples_.data() + 4 * part, 4);
+      __m128i values = _mm_cvtsi32_si128(static_cast<int>(four));
       values = _mm_unpacklo_epi8(values, values);
       values = _mm_unpacklo_epi16(values, values);
       const __m128i cells = load16(cells_.data() + 16 * part);
       const __m128i distances = _mm_or_si128(_mm_subs_epu8(cells, values), _mm_subs_epu8(values, cells));
-      const __m128 low = _mm_castsi128_ps(_mm_madd_epi16(_mm_unpacklo_epi8(distances, _mm_setzero_si128()), pairOfOnes));
-      const __m128 high = _mm_castsi128_ps(_mm_madd_epi16(_mm_unpackhi_epi8(distances, _mm_setzero_si128()), pairOfOnes));
+      const __m128 low = _mm_castsi128_ps(_mm_madd_epi16(_mm_unpacklo_epi8(distances, zero), pairOfOnes));
+      const __m128 high = _mm_castsi128_ps(_mm_madd_epi16(_mm_unpackhi_epi8(distances, zero), pairOfOnes));
       const __m128i positions = _mm_add_epi32(_mm_castps_si128(_mm_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0))),
                                               _mm_castps_si128(_mm_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1))));
       _mm_storeu_si128(reinterpret_cast<__m128i*>(errors_.data() + 4 * part), positions);
