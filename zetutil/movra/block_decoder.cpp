@@ -35,9 +35,13 @@ void putBlock(std::uint8_t* out, std::size_t pitch, const std::uint8_t* block) {
 
 // The source may overlap the destination (one buffer serving as both
 // pictures in a damaged stream), so every row is read before any is written.
+// Most blocks are such copies: the loops are unrolled so that a copy is
+// sixteen moves rather than two loops.
 void copyBlock(std::uint8_t* out, const std::uint8_t* source, std::size_t pitch) {
   std::uint64_t rows[8];
+#pragma GCC unroll 8
   for (unsigned row = 0; row < 8; ++row) std::memcpy(&rows[row], source + row * pitch, 8);
+#pragma GCC unroll 8
   for (unsigned row = 0; row < 8; ++row) storeRow(out + row * pitch, rows[row]);
 }
 
