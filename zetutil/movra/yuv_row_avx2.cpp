@@ -41,7 +41,9 @@ __m256i centredChroma(const std::uint8_t* samples) {
   return _mm256_permute4x64_epi64(_mm256_sub_epi16(words, _mm256_set1_epi16(128)), 0xD8);
 }
 
-ChromaShares chromaShares(const std::uint8_t* cr, const std::uint8_t* cb) {
+// Inlined so that the shares stay in registers rather than being returned
+// through memory.
+[[gnu::always_inline]] inline ChromaShares chromaShares(const std::uint8_t* cr, const std::uint8_t* cb) {
   const __m256i crD = centredChroma(cr);
   const __m256i cbD = centredChroma(cb);
   const __m256i crMagnitude = _mm256_slli_epi16(_mm256_abs_epi16(crD), 1);
