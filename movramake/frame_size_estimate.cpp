@@ -1,8 +1,13 @@
 #include "frame_size_estimate.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <vector>
 
 #include "byte_entropy.h"
+#include "processor_count.h"
+#include "worker_pool.h"
 
 namespace movra {
 namespace {
@@ -11,30 +16,61 @@ std::size_t planeBytes(unsigned plane, const PlaneGeometry& geometry) {
   return plane == kCr || plane == kCb ? geometry.chromaBytes() : geometry.lumaBytes();
 }
 
-std::uint64_t planeEntropy(const std::uint8_t* plane, std::size_t bytes) {
-  ByteHistogram counts{};
-  for (std::size_t i = 0; i < bytes; ++i) ++counts[plane[i]];
-  return entropyBytes(counts);
-}
+// The planes are counted in bands on the worker threads, since the caller
+// estimates every frame as it arrives while the helpers would wait. Adding
+// the bands' counts gives exactly the counts of one pass.
+constexpr std::size_t kBandBytes = 32 * 1024;
 
-std::uint64_t changedEntropy(const std::uint8_t* plane, const std::uint8_t* previous, std::size_t bytes) {
-  ByteHistogram counts{};
-  for (std::size_t i = 0; i < bytes; ++i) {
-    if (std::abs(plane[i] - previous[i]) > 2) ++counts[plane[i]];
+// Counts of the values that take part, with one spare slot at the end for
+// those that do not, so that the loop has no branch to mispredict.
+using BandCounts = std::array<std::uint32_t, 257>;
+constexpr unsigned kLeftOut = 256;
+
+struct Band {
+  unsigned plane;
+  std::size_t begin, end;
+};
+
+// All values of a key frame; of other frames, those that changed by more
+// than 2 since the previous picture.
+void countBand(const std::uint8_t* plane, const std::uint8_t* previous, const Band& band, BandCounts& counts) {
+  if (!previous) {
+    for (std::size_t i = band.begin; i < band.end; ++i) ++counts[plane[i]];
+    return;
   }
-  return entropyBytes(counts);
+  for (std::size_t i = band.begin; i < band.end; ++i) {
+    const bool changed = std::abs(plane[i] - previous[i]) > 2;
+    ++counts[changed ? plane[i] : kLeftOut];
+  }
 }
 
 }  // namespace
 
 std::uint64_t estimateFrameBytes(const FramePlanes& frame, const FramePlanes& previous, bool key,
                                  const PlaneGeometry& geometry) {
-  std::uint64_t total = 0;
+  std::vector<Band> bands;
   for (unsigned p = 0; p < kPlaneCount; ++p) {
     if (!frame.plane[p]) continue;
     const std::size_t bytes = planeBytes(p, geometry);
-    total += key ? planeEntropy(frame.plane[p], bytes)
-                 : changedEntropy(frame.plane[p], previous.plane[p], bytes);
+    for (std::size_t begin = 0; begin < bytes; begin += kBandBytes) {
+      bands.push_back({p, begin, std::min(bytes, begin + kBandBytes)});
+    }
+  }
+  std::vector<BandCounts> counts(bands.size(), BandCounts{});
+  runParallel(static_cast<std::uint32_t>(bands.size()), processorCount(), [&](std::uint32_t i) {
+    const Band& band = bands[i];
+    countBand(frame.plane[band.plane], key ? nullptr : previous.plane[band.plane], band, counts[i]);
+  });
+
+  std::uint64_t total = 0;
+  for (std::size_t i = 0; i < bands.size();) {
+    // Each plane's entropy is taken over its own counts.
+    ByteHistogram plane{};
+    const unsigned p = bands[i].plane;
+    for (; i < bands.size() && bands[i].plane == p; ++i) {
+      for (unsigned v = 0; v < 256; ++v) plane[v] += counts[i][v];
+    }
+    total += entropyBytes(plane);
   }
   return key ? total * 3 / 2 : total;
 }
