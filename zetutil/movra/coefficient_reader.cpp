@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstddef>
+#include <cstring>
 
 #include "scan_orders.h"
 
@@ -24,90 +25,106 @@ struct Entry {
   Mode mode;
 };
 
-// The list holds live entries only: an entry empties exactly when the walk
-// handles it, so each pass drops those behind it as it goes, and every
-// entry from the walk's position to the end then takes one bit. A run of
-// zero bits passes over as many entries at once.
-class CoefficientWalk {
+// The entries that coefficients of a group read as zero leave for the next
+// pass. They go in front of the next pass's list, the last one made first:
+// `put(k)` writes coefficient k's entry to the slot below the front and
+// `keep` decides whether the front takes it (a slot below the front that is
+// not taken is free, so the write may be unconditional).
+class NextFront {
  public:
-  void pushBack(unsigned coefficient, Mode mode) {
-    entries_[tail_++] = {static_cast<std::uint8_t>(coefficient), mode};
+  explicit NextFront(Entry* front) : front_(front) {}
+
+  void put(unsigned coefficient, bool keep) {
+    front_[-1] = {static_cast<std::uint8_t>(coefficient), Mode::kSingle};
+    front_ -= keep;
   }
 
-  // Runs one pass; `readValue(k)` reads coefficient k's value and returns
-  // false to end the whole code at once. Returns false when it did.
-  template <typename ReadValue>
-  bool pass(BitReader& bits, ReadValue&& readValue) {
-    // [passStart, kept) gathers the entries this pass leaves live; entries
-    // added at the front go below passStart and wait for the next pass.
-    const std::size_t passStart = head_;
-    std::size_t kept = passStart;
-    std::size_t p = passStart;
+  Entry* front() const { return front_; }
+
+ private:
+  Entry* front_;
+};
+
+// The list holds live entries only: an entry empties exactly when the walk
+// handles it, so each pass copies the entries it passes over without
+// handling them into the next pass's list, and every entry from the walk's
+// position to the end then takes one bit. A run of zero bits passes over as
+// many entries at once.
+class CoefficientWalk {
+ public:
+  CoefficientWalk() = default;
+  CoefficientWalk(const CoefficientWalk&) = delete;
+  CoefficientWalk& operator=(const CoefficientWalk&) = delete;
+
+  void pushBack(unsigned coefficient, Mode mode) { *tail_++ = {static_cast<std::uint8_t>(coefficient), mode}; }
+
+  // Runs one pass; `values.value(bits, k)` reads coefficient k's value and
+  // `values.group(bits, k, front)` the group k..k+3, each returning false to
+  // end the whole code at once. Returns false when one did.
+  template <typename Values>
+  bool pass(BitReader& bits, Values& values) {
+    NextFront front(next_ + kFrontRoom);
+    Entry* kept = next_ + kFrontRoom;
+    Entry* entry = head_;
+    Entry* end = tail_;
     for (;;) {
-      const std::size_t zeros = std::min(countTrailingZeros(bits.peek(32)), tail_ - p);
+      // A run ends at the list's end or after kChunk zero bits at most, so
+      // one chunk copy moves it; whatever lies past the run lands in the
+      // next list's free slots.
+      const std::size_t zeros =
+          std::min(static_cast<std::size_t>(std::countr_zero(bits.peek(32) | 1u << kChunk)),
+                   static_cast<std::size_t>(end - entry));
       bits.skipPeeked(static_cast<unsigned>(zeros));
-      // Runs are short: moving them entry by entry beats a call to memmove.
-      if (kept != p) {
-        for (std::size_t i = 0; i < zeros; ++i) entries_[kept + i] = entries_[p + i];
-      }
+      std::memcpy(kept, entry, kChunk * sizeof(Entry));
       kept += zeros;
-      p += zeros;
-      if (p == tail_) break;
-      if (zeros == 32) continue;
+      entry += zeros;
+      if (entry == end) break;
+      if (zeros == kChunk) continue;
       bits.skipPeeked(1);  // the set bit that ended the run, among those peeked
-      Entry& entry = entries_[p];
-      const unsigned k = entry.coefficient;
-      switch (entry.mode) {
+      const unsigned k = entry->coefficient;
+      switch (entry->mode) {
         case Mode::kGroupThenSplit:
           // The entry stays for its next bit.
-          entry = {static_cast<std::uint8_t>(k + 4), Mode::kSplit};
-          if (!readGroup(bits, k, readValue)) return false;
+          *entry = {static_cast<std::uint8_t>(k + 4), Mode::kSplit};
+          if (!values.group(bits, k, front)) return false;
           break;
         case Mode::kSplit:
-          entry.mode = Mode::kGroup;
-          pushBack(k + 4, Mode::kGroup);
-          pushBack(k + 8, Mode::kGroup);
-          pushBack(k + 12, Mode::kGroup);
+          entry->mode = Mode::kGroup;
+          *end++ = {static_cast<std::uint8_t>(k + 4), Mode::kGroup};
+          *end++ = {static_cast<std::uint8_t>(k + 8), Mode::kGroup};
+          *end++ = {static_cast<std::uint8_t>(k + 12), Mode::kGroup};
           break;
         case Mode::kGroup:
-          ++p;
-          if (!readGroup(bits, k, readValue)) return false;
+          ++entry;
+          if (!values.group(bits, k, front)) return false;
           break;
         case Mode::kSingle:
-          ++p;
-          if (!readValue(k)) return false;
+          ++entry;
+          if (!values.value(bits, k)) return false;
           break;
       }
     }
+    std::swap(list_, next_);
+    head_ = front.front();
     tail_ = kept;
     return true;
   }
 
  private:
-  static std::size_t countTrailingZeros(std::uint32_t bits) {
-    return static_cast<std::size_t>(std::countr_zero(bits));
-  }
-
-  template <typename ReadValue>
-  bool readGroup(BitReader& bits, unsigned first, ReadValue& readValue) {
-    for (unsigned k = first; k < first + 4; ++k) {
-      if (bits.readBit()) {
-        entries_[--head_] = {static_cast<std::uint8_t>(k), Mode::kSingle};
-      } else if (!readValue(k)) {
-        return false;
-      }
-    }
-    return true;
-  }
-
-  // Only the three initial kGroupThenSplit entries create kSplit ones, so
-  // whatever the bits say a block makes at most 16 group readings (64 front
-  // entries) and 15 back entries: the list cannot leave this array.
+  // Live entries stand for disjoint sets of coefficients, so whatever the
+  // bits say a list never holds more than 64 of them: a pass puts at most 64
+  // in front of kFrontRoom and keeps at most 64 from it on, and its own list
+  // (kept from kFrontRoom on, plus those the pass adds at its end) never
+  // reaches past kFrontRoom + 64. Chunk copies read and write up to kChunk
+  // slots further. Only the live part of a list is ever used.
   static constexpr std::size_t kFrontRoom = 64;
-  // Only [head_, tail_) is ever read, so the rest stays unset.
-  std::array<Entry, kFrontRoom + 16> entries_;
-  std::size_t head_ = kFrontRoom;
-  std::size_t tail_ = kFrontRoom;
+  static constexpr std::size_t kChunk = 16;
+  using List = std::array<Entry, kFrontRoom + 64 + kChunk>;
+  std::array<List, 2> lists_;
+  Entry* list_ = lists_[0].data();
+  Entry* next_ = lists_[1].data();
+  Entry* head_ = list_ + kFrontRoom;
+  Entry* tail_ = head_;
 };
 
 // The three 20-coefficient areas each start as one group of four followed
@@ -117,6 +134,162 @@ void startAreas(CoefficientWalk& walk) {
   walk.pushBack(24, Mode::kGroupThenSplit);
   walk.pushBack(44, Mode::kGroupThenSplit);
 }
+
+// Transform coefficients of one bit plane: a value is `plane` bits under its
+// top bit, then a sign bit (1 = negative). Every read is at most 1 + 15 + 1
+// bits, so one peek holds a coefficient's flag and value.
+class PlaneValues {
+ public:
+  PlaneValues(std::int32_t* block, unsigned plane) : block_(block), plane_(plane) {}
+
+  bool value(BitReader& bits, unsigned k) {
+    const std::uint32_t peeked = bits.peek(32);
+    block_[coefficientOrder[k]] = valueAt(peeked);
+    bits.skipPeeked(plane_ + 1);
+    return true;
+  }
+
+  // Each coefficient has a flag bit first: 1 leaves it for the next pass,
+  // 0 is followed by its value. Worked out without a branch on the bits,
+  // which are close to random: a coefficient left over is still zero, so
+  // storing zero for it changes nothing.
+  bool group(BitReader& bits, unsigned first, NextFront& front) {
+    groupValue(bits, first, front);
+    groupValue(bits, first + 1, front);
+    groupValue(bits, first + 2, front);
+    groupValue(bits, first + 3, front);
+    return true;
+  }
+
+ private:
+  void groupValue(BitReader& bits, unsigned k, NextFront& front) {
+    const std::uint32_t peeked = bits.peek(32);
+    const std::uint32_t leftOver = peeked & 1;
+    const std::uint32_t valueRead = leftOver - 1;  // all ones or none
+    block_[coefficientOrder[k]] = static_cast<std::int32_t>(static_cast<std::uint32_t>(valueAt(peeked >> 1)) & valueRead);
+    front.put(k, leftOver != 0);
+    bits.skipPeeked(1 + ((plane_ + 1) & valueRead));
+  }
+
+  std::int32_t valueAt(std::uint32_t peeked) const {
+    const std::uint32_t top = 1u << plane_;
+    const std::uint32_t magnitude = (peeked & (top - 1)) | top;
+    const std::uint32_t negative = 0u - ((peeked >> plane_) & 1);
+    return static_cast<std::int32_t>((magnitude ^ negative) - negative);
+  }
+
+  std::int32_t* block_;
+  unsigned plane_;
+};
+
+// At bit plane 0 a value is its sign bit alone, so a group takes 4 to 8
+// bits: each coefficient's flag, followed by a sign when the flag is 0.
+// For every value of the next 8 bits: the values they give the four
+// coefficients (0 for one left over), which are left over, and the bits
+// taken.
+struct SignGroup {
+  std::array<std::int8_t, 4> values;
+  std::array<std::uint8_t, 4> leftOver;  // 1 for each coefficient left over
+  std::uint8_t length;
+};
+
+constexpr std::array<SignGroup, 256> signGroups() {
+  std::array<SignGroup, 256> groups{};
+  for (unsigned bits = 0; bits < 256; ++bits) {
+    SignGroup& group = groups[bits];
+    unsigned at = 0;
+    for (unsigned j = 0; j < 4; ++j) {
+      if (bits >> at++ & 1) {
+        group.leftOver[j] = 1;
+      } else {
+        group.values[j] = bits >> at++ & 1 ? -1 : 1;
+      }
+    }
+    group.length = static_cast<std::uint8_t>(at);
+  }
+  return groups;
+}
+
+constexpr std::array<SignGroup, 256> kSignGroups = signGroups();
+
+// Transform coefficients of bit plane 0, the last pass: a value is its
+// sign bit (1 = negative) under a top bit of 1.
+class SignValues {
+ public:
+  explicit SignValues(std::int32_t* block) : block_(block) {}
+
+  bool value(BitReader& bits, unsigned k) {
+    block_[coefficientOrder[k]] = bits.readBit() ? -1 : 1;
+    return true;
+  }
+
+  // A coefficient left over is still zero, so storing zero for it changes
+  // nothing and every store can be made.
+  bool group(BitReader& bits, unsigned first, NextFront& front) {
+    const SignGroup& group = kSignGroups[bits.peek(8)];
+    bits.skipPeeked(group.length);
+    const auto take = [&](unsigned j) {
+      block_[coefficientOrder[first + j]] = group.values[j];
+      front.put(first + j, group.leftOver[j] != 0);
+    };
+    take(0);
+    take(1);
+    take(2);
+    take(3);
+    return true;
+  }
+
+ private:
+  std::int32_t* block_;
+};
+
+// Residue values of one bit plane, counting the uses the residue is cut
+// after.
+class ResidueValues {
+ public:
+  ResidueValues(std::uint8_t* residue, unsigned usesAllowed) : residue_(residue), usesAllowed_(usesAllowed) {}
+
+  // Earlier values take one bit each: a set bit moves them `mask` further
+  // from zero. Returns false once the cut is reached.
+  bool refine(BitReader& bits, unsigned mask) {
+    mask_ = mask;
+    const std::size_t earlier = nonZero_;
+    for (std::size_t i = 0; i < earlier; ++i) {
+      if (!bits.readBit()) continue;
+      std::uint8_t& value = residue_[madeNonZero_[i]];
+      // Values are signed bytes; refinement moves them away from zero.
+      value = static_cast<std::uint8_t>(value & 0x80 ? value - mask : value + mask);
+      if (++uses_ == usesAllowed_) return false;
+    }
+    return true;
+  }
+
+  bool value(BitReader& bits, unsigned k) {
+    const std::uint8_t position = coefficientOrder[k];
+    residue_[position] = static_cast<std::uint8_t>(bits.readBit() ? 0u - mask_ : mask_);
+    madeNonZero_[nonZero_++] = position;
+    return ++uses_ != usesAllowed_;
+  }
+
+  bool group(BitReader& bits, unsigned first, NextFront& front) {
+    for (unsigned k = first; k < first + 4; ++k) {
+      if (bits.readBit()) {
+        front.put(k, true);
+      } else if (!value(bits, k)) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+ private:
+  std::uint8_t* residue_;
+  unsigned usesAllowed_;
+  unsigned uses_ = 0;
+  unsigned mask_ = 0;
+  std::array<std::uint8_t, 64> madeNonZero_;  // block positions, in order; [0, nonZero_) is set
+  std::size_t nonZero_ = 0;
+};
 
 }  // namespace
 
@@ -131,18 +304,13 @@ bool readTransformCoefficients(BitReader& stream, std::int32_t* block) {
   walk.pushBack(2, Mode::kSingle);
   walk.pushBack(3, Mode::kSingle);
   const unsigned planes = bits.read(4);
-  for (unsigned plane = planes; plane-- > 0;) {
-    walk.pass(bits, [&](unsigned k) {
-      std::int32_t value;
-      if (plane == 0) {
-        value = bits.readBit() ? -1 : 1;
-      } else {
-        value = static_cast<std::int32_t>(bits.read(plane) + (1u << plane));
-        if (bits.readBit()) value = -value;
-      }
-      block[coefficientOrder[k]] = value;
-      return true;
-    });
+  for (unsigned plane = planes; plane-- > 1;) {
+    PlaneValues values(block, plane);
+    walk.pass(bits, values);
+  }
+  if (planes != 0) {
+    SignValues values(block);
+    walk.pass(bits, values);
   }
   stream = bits;
   return planes != 0;
@@ -152,26 +320,9 @@ void readResidue(BitReader& bits, unsigned maskCount, std::uint8_t* residue) {
   CoefficientWalk walk;
   startAreas(walk);
   walk.pushBack(0, Mode::kGroup);
-  std::array<std::uint8_t, 64> madeNonZero;  // block positions, in order; [0, nonZero) is set
-  std::size_t nonZero = 0;
-  const unsigned usesAllowed = maskCount + 1;
-  unsigned uses = 0;
+  ResidueValues values(residue, maskCount + 1);
   for (unsigned mask = 1u << bits.read(3); mask != 0; mask >>= 1) {
-    const std::size_t earlier = nonZero;
-    for (std::size_t i = 0; i < earlier; ++i) {
-      if (!bits.readBit()) continue;
-      std::uint8_t& value = residue[madeNonZero[i]];
-      // Values are signed bytes; refinement moves them away from zero.
-      value = static_cast<std::uint8_t>(value & 0x80 ? value - mask : value + mask);
-      if (++uses == usesAllowed) return;
-    }
-    const bool goOn = walk.pass(bits, [&](unsigned k) {
-      const std::uint8_t position = coefficientOrder[k];
-      residue[position] = static_cast<std::uint8_t>(bits.readBit() ? 0u - mask : mask);
-      madeNonZero[nonZero++] = position;
-      return ++uses != usesAllowed;
-    });
-    if (!goOn) return;
+    if (!values.refine(bits, mask) || !walk.pass(bits, values)) return;
   }
 }
 
