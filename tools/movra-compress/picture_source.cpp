@@ -1,6 +1,7 @@
 #include "picture_source.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <sys/stat.h>
 
@@ -12,14 +13,39 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-std::uint8_t clampByte(int value) { return static_cast<std::uint8_t>(std::clamp(value, 0, 255)); }
+// Studio-range BT.601: Y in 16..235, chroma in 16..240 around 128. Each
+// channel is (298 (Y - 16) + a chroma term + 128) >> 8, clamped to a byte;
+// the terms come from tables, and the clamp from a table over every sum
+// the terms can make, since the frames are converted on the thread that
+// feeds the encoder.
+struct Bt601Tables {
+  static constexpr int kLowestSum = -277;  // (298 x -16 + 516 x -128 + 128) >> 8
+  static constexpr int kHighestSum = 534;  // (298 x 239 + 516 x 127 + 128) >> 8
 
-// Studio-range BT.601: Y in 16..235, chroma in 16..240 around 128.
-void yuvToBgra(int y, int cb, int cr, std::uint8_t* out) {
-  const int c = 298 * (y - 16), d = cb - 128, e = cr - 128;
-  out[0] = clampByte((c + 516 * d + 128) >> 8);
-  out[1] = clampByte((c - 100 * d - 208 * e + 128) >> 8);
-  out[2] = clampByte((c + 409 * e + 128) >> 8);
+  Bt601Tables() {
+    for (int v = 0; v < 256; ++v) {
+      luma[v] = 298 * (v - 16) + 128;
+      blueFromCb[v] = 516 * (v - 128);
+      greenFromCb[v] = -100 * (v - 128);
+      greenFromCr[v] = -208 * (v - 128);
+      redFromCr[v] = 409 * (v - 128);
+    }
+    for (int sum = kLowestSum; sum <= kHighestSum; ++sum) clamped[sum - kLowestSum] = static_cast<std::uint8_t>(std::clamp(sum, 0, 255));
+  }
+
+  std::uint8_t clamp(int term) const { return clamped[(term >> 8) - kLowestSum]; }
+
+  std::array<int, 256> luma, blueFromCb, greenFromCb, greenFromCr, redFromCr;
+  std::array<std::uint8_t, kHighestSum - kLowestSum + 1> clamped;
+};
+
+const Bt601Tables kBt601;
+
+[[gnu::always_inline]] inline void yuvToBgra(int y, int cb, int cr, std::uint8_t* out) {
+  const int c = kBt601.luma[y];
+  out[0] = kBt601.clamp(c + kBt601.blueFromCb[cb]);
+  out[1] = kBt601.clamp(c + kBt601.greenFromCb[cb] + kBt601.greenFromCr[cr]);
+  out[2] = kBt601.clamp(c + kBt601.redFromCr[cr]);
   out[3] = 255;
 }
 
@@ -45,6 +71,14 @@ class Y4mSource : public PictureSource {
   Y4mSource(File file, bool fullChroma) : file_(std::move(file)), fullChroma_(fullChroma) {}
 
   std::size_t chromaWidth() const { return fullChroma_ ? width : (width + 1) / 2; }
+
+  // One line, `kPixelsPerChroma` pixels to each chroma sample. The frames
+  // are converted on the thread that feeds the encoder, so this is kept
+  // free of per-pixel index arithmetic.
+  template <std::uint32_t kPixelsPerChroma>
+  void convertLine(const std::uint8_t* luma, const std::uint8_t* cb, const std::uint8_t* cr, std::uint8_t* out) const {
+    for (std::uint32_t x = 0; x < width; ++x) yuvToBgra(luma[x], cb[x / kPixelsPerChroma], cr[x / kPixelsPerChroma], out + 4 * x);
+  }
   std::size_t chromaHeight() const { return fullChroma_ ? height : (height + 1) / 2; }
   std::size_t frameBytes() const { return std::size_t{width} * height + 2 * chromaWidth() * chromaHeight(); }
 
@@ -58,9 +92,13 @@ class Y4mSource : public PictureSource {
     const std::uint8_t* cr = cb + chromaWidth() * chromaHeight();
     pixels.resize(std::size_t{width} * height * 4);
     for (std::uint32_t y = 0; y < height; ++y) {
-      for (std::uint32_t x = 0; x < width; ++x) {
-        const std::size_t c = fullChroma_ ? std::size_t{y} * width + x : (y / 2) * chromaWidth() + x / 2;
-        yuvToBgra(luma[std::size_t{y} * width + x], cb[c], cr[c], &pixels[(std::size_t{y} * width + x) * 4]);
+      const std::size_t chromaRow = (fullChroma_ ? y : y / 2) * chromaWidth();
+      const std::uint8_t* lumaLine = luma + std::size_t{y} * width;
+      std::uint8_t* out = pixels.data() + std::size_t{y} * width * 4;
+      if (fullChroma_) {
+        convertLine<1>(lumaLine, cb + chromaRow, cr + chromaRow, out);
+      } else {
+        convertLine<2>(lumaLine, cb + chromaRow, cr + chromaRow, out);
       }
     }
     return true;
