@@ -82,26 +82,22 @@ class CoefficientWalk {
       if (zeros == kChunk) continue;
       bits.skipPeeked(1);  // the set bit that ended the run, among those peeked
       const unsigned k = entry->coefficient;
-      switch (entry->mode) {
-        case Mode::kGroupThenSplit:
-          // The entry stays for its next bit.
-          *entry = {static_cast<std::uint8_t>(k + 4), Mode::kSplit};
-          if (!values.group(bits, k, front)) return false;
-          break;
-        case Mode::kSplit:
-          entry->mode = Mode::kGroup;
-          *end++ = {static_cast<std::uint8_t>(k + 4), Mode::kGroup};
-          *end++ = {static_cast<std::uint8_t>(k + 8), Mode::kGroup};
-          *end++ = {static_cast<std::uint8_t>(k + 12), Mode::kGroup};
-          break;
-        case Mode::kGroup:
-          ++entry;
-          if (!values.group(bits, k, front)) return false;
-          break;
-        case Mode::kSingle:
-          ++entry;
-          if (!values.value(bits, k)) return false;
-          break;
+      const Mode mode = entry->mode;
+      if (mode == Mode::kSingle) {
+        ++entry;
+        if (!values.value(bits, k)) return false;
+      } else if (mode == Mode::kSplit) {
+        entry->mode = Mode::kGroup;
+        *end++ = {static_cast<std::uint8_t>(k + 4), Mode::kGroup};
+        *end++ = {static_cast<std::uint8_t>(k + 8), Mode::kGroup};
+        *end++ = {static_cast<std::uint8_t>(k + 12), Mode::kGroup};
+      } else {
+        // Both read the group at k; a kGroupThenSplit entry stays for its
+        // next bit as the group of 16 after it, a kGroup one is done (so
+        // what it is overwritten with is never read).
+        *entry = {static_cast<std::uint8_t>(k + 4), Mode::kSplit};
+        entry += mode == Mode::kGroup;
+        if (!values.group(bits, k, front)) return false;
       }
     }
     std::swap(list_, next_);
