@@ -25,18 +25,52 @@ struct Entry {
   Mode mode;
 };
 
+// For each set of a group's coefficients left over (bit j for coefficient
+// first + j): their entries as four slots for the front of the next list,
+// the last one made first at the top and unused slots below, with
+// coefficients counted from `first`; and how many there are.
+struct LeftOver {
+  std::uint64_t entries;
+  std::uint8_t count;
+};
+
+using FourEntries = std::array<Entry, 4>;
+
+constexpr std::array<LeftOver, 16> leftOverTable() {
+  std::array<LeftOver, 16> table{};
+  for (unsigned set = 0; set < 16; ++set) {
+    FourEntries slots{};
+    unsigned count = 0;
+    for (unsigned j = 0; j < 4; ++j) {
+      if (set >> j & 1) slots[3 - count++] = {static_cast<std::uint8_t>(j), Mode::kSingle};
+    }
+    table[set] = {std::bit_cast<std::uint64_t>(slots), static_cast<std::uint8_t>(count)};
+  }
+  return table;
+}
+
+constexpr std::array<LeftOver, 16> kLeftOver = leftOverTable();
+
+// Adds a coefficient number to each of four entries at once: no byte
+// carries, as coefficients stay below 64.
+constexpr std::uint64_t kOnePerCoefficient =
+    std::bit_cast<std::uint64_t>(FourEntries{{{1, Mode{}}, {1, Mode{}}, {1, Mode{}}, {1, Mode{}}}});
+
 // The entries that coefficients of a group read as zero leave for the next
-// pass. They go in front of the next pass's list, the last one made first:
-// `put(k)` writes coefficient k's entry to the slot below the front and
-// `keep` decides whether the front takes it (a slot below the front that is
-// not taken is free, so the write may be unconditional).
+// pass. They go in front of the next pass's list, the last one made first.
 class NextFront {
  public:
   explicit NextFront(Entry* front) : front_(front) {}
 
-  void put(unsigned coefficient, bool keep) {
-    front_[-1] = {static_cast<std::uint8_t>(coefficient), Mode::kSingle};
-    front_ -= keep;
+  void put(unsigned coefficient) { *--front_ = {static_cast<std::uint8_t>(coefficient), Mode::kSingle}; }
+
+  // The group's four slots below the front are written whatever the bits
+  // say; those the front does not take stay free.
+  void putGroup(unsigned first, unsigned leftOver) {
+    const LeftOver& set = kLeftOver[leftOver];
+    const std::uint64_t entries = set.entries + first * kOnePerCoefficient;
+    std::memcpy(front_ - 4, &entries, sizeof entries);
+    front_ -= set.count;
   }
 
   Entry* front() const { return front_; }
@@ -150,21 +184,21 @@ class PlaneValues {
   // which are close to random: a coefficient left over is still zero, so
   // storing zero for it changes nothing.
   bool group(BitReader& bits, unsigned first, NextFront& front) {
-    groupValue(bits, first, front);
-    groupValue(bits, first + 1, front);
-    groupValue(bits, first + 2, front);
-    groupValue(bits, first + 3, front);
+    const unsigned leftOver = groupValue(bits, first) | groupValue(bits, first + 1) << 1 |
+                              groupValue(bits, first + 2) << 2 | groupValue(bits, first + 3) << 3;
+    front.putGroup(first, leftOver);
     return true;
   }
 
  private:
-  void groupValue(BitReader& bits, unsigned k, NextFront& front) {
+  // Returns 1 when coefficient k is left over.
+  unsigned groupValue(BitReader& bits, unsigned k) {
     const std::uint32_t peeked = bits.peek(32);
     const std::uint32_t leftOver = peeked & 1;
     const std::uint32_t valueRead = leftOver - 1;  // all ones or none
     block_[coefficientOrder[k]] = static_cast<std::int32_t>(static_cast<std::uint32_t>(valueAt(peeked >> 1)) & valueRead);
-    front.put(k, leftOver != 0);
     bits.skipPeeked(1 + ((plane_ + 1) & valueRead));
+    return leftOver;
   }
 
   std::int32_t valueAt(std::uint32_t peeked) const {
@@ -185,7 +219,7 @@ class PlaneValues {
 // taken.
 struct SignGroup {
   std::array<std::int8_t, 4> values;
-  std::array<std::uint8_t, 4> leftOver;  // 1 for each coefficient left over
+  std::uint8_t leftOver;  // bit j for coefficient first + j
   std::uint8_t length;
 };
 
@@ -196,7 +230,7 @@ constexpr std::array<SignGroup, 256> signGroups() {
     unsigned at = 0;
     for (unsigned j = 0; j < 4; ++j) {
       if (bits >> at++ & 1) {
-        group.leftOver[j] = 1;
+        group.leftOver = static_cast<std::uint8_t>(group.leftOver | 1u << j);
       } else {
         group.values[j] = bits >> at++ & 1 ? -1 : 1;
       }
@@ -224,14 +258,11 @@ class SignValues {
   bool group(BitReader& bits, unsigned first, NextFront& front) {
     const SignGroup& group = kSignGroups[bits.peek(8)];
     bits.skipPeeked(group.length);
-    const auto take = [&](unsigned j) {
-      block_[coefficientOrder[first + j]] = group.values[j];
-      front.put(first + j, group.leftOver[j] != 0);
-    };
-    take(0);
-    take(1);
-    take(2);
-    take(3);
+    block_[coefficientOrder[first]] = group.values[0];
+    block_[coefficientOrder[first + 1]] = group.values[1];
+    block_[coefficientOrder[first + 2]] = group.values[2];
+    block_[coefficientOrder[first + 3]] = group.values[3];
+    front.putGroup(first, group.leftOver);
     return true;
   }
 
@@ -270,7 +301,7 @@ class ResidueValues {
   bool group(BitReader& bits, unsigned first, NextFront& front) {
     for (unsigned k = first; k < first + 4; ++k) {
       if (bits.readBit()) {
-        front.put(k, true);
+        front.put(k);
       } else if (!value(bits, k)) {
         return false;
       }
