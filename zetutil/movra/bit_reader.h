@@ -20,14 +20,15 @@ class BitReader {
     refill();
   }
 
-  // The next `count` bits (at most 32) without taking them.
+  // The next `count` bits (at most 32) without taking them. A refill tops
+  // the cache up to 56 bits or more, so short peeks refill less often.
   std::uint32_t peek(unsigned count) {
-    if (cached_ < 32) refill();
+    if (cached_ < count) refill();
     return static_cast<std::uint32_t>(cache_ & ((std::uint64_t{1} << count) - 1));
   }
 
-  // Takes `count` bits of those the last peek looked at (peeking always
-  // leaves at least 32 bits cached).
+  // Takes `count` bits of those the last peek looked at (peeking leaves at
+  // least as many cached as it looked at).
   void skipPeeked(unsigned count) {
     cache_ >>= count;
     cached_ -= count;

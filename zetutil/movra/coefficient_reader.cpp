@@ -106,7 +106,7 @@ class CoefficientWalk {
       // one chunk copy moves it; whatever lies past the run lands in the
       // next list's free slots.
       const std::size_t zeros =
-          std::min(static_cast<std::size_t>(std::countr_zero(bits.peek(32) | 1u << kChunk)),
+          std::min(static_cast<std::size_t>(std::countr_zero(bits.peek(kChunk) | 1u << kChunk)),
                    static_cast<std::size_t>(end - entry));
       bits.skipPeeked(static_cast<unsigned>(zeros));
       std::memcpy(kept, entry, kChunk * sizeof(Entry));
@@ -166,14 +166,17 @@ void startAreas(CoefficientWalk& walk) {
 }
 
 // Transform coefficients of one bit plane: a value is `plane` bits under its
-// top bit, then a sign bit (1 = negative). Every read is at most 1 + 15 + 1
-// bits, so one peek holds a coefficient's flag and value.
+// top bit, then a sign bit (1 = negative).
 class PlaneValues {
  public:
+  // A coefficient's flag and value take at most 1 + 15 + 1 bits, so one
+  // peek holds them.
+  static constexpr unsigned kMostBits = 17;
+
   PlaneValues(std::int32_t* block, unsigned plane) : block_(block), plane_(plane) {}
 
   bool value(BitReader& bits, unsigned k) {
-    const std::uint32_t peeked = bits.peek(32);
+    const std::uint32_t peeked = bits.peek(kMostBits);
     block_[coefficientOrder[k]] = valueAt(peeked);
     bits.skipPeeked(plane_ + 1);
     return true;
@@ -193,7 +196,7 @@ class PlaneValues {
  private:
   // Returns 1 when coefficient k is left over.
   unsigned groupValue(BitReader& bits, unsigned k) {
-    const std::uint32_t peeked = bits.peek(32);
+    const std::uint32_t peeked = bits.peek(kMostBits);
     const std::uint32_t leftOver = peeked & 1;
     const std::uint32_t valueRead = leftOver - 1;  // all ones or none
     block_[coefficientOrder[k]] = static_cast<std::int32_t>(static_cast<std::uint32_t>(valueAt(peeked >> 1)) & valueRead);

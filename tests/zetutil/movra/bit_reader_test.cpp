@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <random>
 #include <vector>
 
 #include "bit_reader.h"
+#include "test_seed.h"
 
 namespace zet {
 namespace {
@@ -48,6 +51,31 @@ TEST(BitReaderTest, EmptyDataReadsOnlyZeros) {
   BitReader bits(&byte, &byte);
   EXPECT_EQ(bits.read(7), 0u);
   EXPECT_TRUE(bits.overrun());
+}
+
+// Peeks refill only when fewer bits are cached than they look at, so short
+// peeks and the skips after them cross refills at every offset; reads of
+// any length and taking fewer bits than peeked must still give the bits in
+// order, zeros past the end.
+TEST(BitReaderTest, PeeksOfAnyLengthFollowTheBitsAcrossRefillsAndTheEnd) {
+  std::mt19937 random(testing::testSeed());
+  for (int round = 0; round < 200; ++round) {
+    std::vector<std::uint8_t> data(random() % 40);
+    for (auto& byte : data) byte = static_cast<std::uint8_t>(random());
+    const auto bitAt = [&](std::size_t i) { return i / 8 < data.size() ? data[i / 8] >> i % 8 & 1u : 0u; };
+    BitReader bits(data.data(), data.data() + data.size());
+    std::size_t position = 0;
+    while (position < data.size() * 8 + 70) {
+      const auto count = static_cast<unsigned>(1 + random() % 32);
+      std::uint32_t expected = 0;
+      for (unsigned i = 0; i < count; ++i) expected |= bitAt(position + i) << i;
+      ASSERT_EQ(bits.peek(count), expected) << "round " << round << ", bit " << position;
+      const auto taken = static_cast<unsigned>(random() % (count + 1));
+      bits.skipPeeked(taken);
+      position += taken;
+      ASSERT_EQ(bits.overrun(), position > data.size() * 8) << "round " << round << ", bit " << position;
+    }
+  }
 }
 
 }  // namespace
