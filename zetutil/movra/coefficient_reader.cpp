@@ -141,12 +141,15 @@ class CoefficientWalk {
   }
 
  private:
-  // Live entries stand for disjoint sets of coefficients, so whatever the
-  // bits say a list never holds more than 64 of them: a pass puts at most 64
-  // in front of kFrontRoom and keeps at most 64 from it on, and its own list
-  // (kept from kFrontRoom on, plus those the pass adds at its end) never
-  // reaches past kFrontRoom + 64. Chunk copies read and write up to kChunk
-  // slots further. Only the live part of a list is ever used.
+  // Whatever the bits say, every slot of a pass's list, handled or not,
+  // stands for coefficients no other slot has (an entry that splits keeps
+  // one part and adds the others at the end), so a list never takes more
+  // than 64 slots: a pass puts at most 64 in front of kFrontRoom and keeps
+  // at most 64 from it on, and its own list never reaches past
+  // kFrontRoom + 64. A group's four slots below the front are free because
+  // its coefficients are none of those already in front, so at most 60
+  // are. Chunk copies read and write up to kChunk slots past the end. Only
+  // the live part of a list is ever read.
   static constexpr std::size_t kFrontRoom = 64;
   static constexpr std::size_t kChunk = 16;
   using List = std::array<Entry, kFrontRoom + 64 + kChunk>;

@@ -177,5 +177,38 @@ TEST(CoefficientReaderTest, ResiduesFollowTheListWalkForAnyBitsAndCuts) {
   }
 }
 
+// Set bits everywhere split every area and leave every group's
+// coefficients for the next pass, the longest lists the walk can build
+// (the residue's fronts fill all 64 slots); repeating patterns land the
+// walk's chunks and group tables at every alignment.
+TEST(CoefficientReaderTest, FixedBitPatternsIncludingTheLongestListsFollowTheListWalk) {
+  for (const int pattern : {0xFF, 0xFE, 0xEF, 0xAA, 0x55, 0x11, 0x00}) {
+    std::vector<std::uint8_t> data(96, static_cast<std::uint8_t>(pattern));
+    for (const int first : {0xFF, 0xF1, 0x31, 0x07}) {
+      data[0] = static_cast<std::uint8_t>(first);
+      {
+        BitReader bits(data.data(), data.data() + data.size());
+        BitReader referenceBits(data.data(), data.data() + data.size());
+        alignas(32) std::array<std::int32_t, 64> block{};
+        std::array<std::int32_t, 64> expected{};
+        const bool hasAc = readTransformCoefficients(bits, block.data());
+        ASSERT_EQ(hasAc, referenceCoefficients(referenceBits, expected)) << pattern << " " << first;
+        ASSERT_EQ(block, expected) << pattern << " " << first;
+        expectSamePosition(bits, referenceBits);
+      }
+      for (const unsigned maskCount : {0u, 5u, 63u, 200u}) {
+        BitReader bits(data.data(), data.data() + data.size());
+        BitReader referenceBits(data.data(), data.data() + data.size());
+        alignas(16) std::array<std::uint8_t, 64> residue{};
+        std::array<std::uint8_t, 64> expected{};
+        readResidue(bits, maskCount, residue.data());
+        referenceResidue(referenceBits, maskCount, expected);
+        ASSERT_EQ(residue, expected) << pattern << " " << first << " " << maskCount;
+        expectSamePosition(bits, referenceBits);
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zet
