@@ -8,8 +8,9 @@ namespace movra {
 namespace {
 
 constexpr int kMostOffsets = 31;
-// Columns of the copied search window: four groups of eight offsets, each
-// read as 16 bytes.
+// Columns read from each row of the search window (32 from columns 0 and
+// 8), and those of its copy.
+constexpr int kWindowRead = 40;
 constexpr std::size_t kWindowPitch = 48;
 constexpr int kWindowRows = kMostOffsets + 7;
 
@@ -24,14 +25,32 @@ std::uint32_t sadAt(const std::uint8_t* block, std::size_t pitch, const std::uin
   return static_cast<std::uint32_t>(_mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
 }
 
+// The SADs of the eight offsets in each lane of 32-byte reads of eight window
+// rows from `start`. The empty asm keeps the running sum in its register from
+// row to row: without it the sixteen additions are regrouped into a tree
+// whose partial sums no longer fit the registers and go through the stack.
+__m256i rowSads(const std::uint8_t* start, std::size_t pitch, const __m256i* wanted) {
+  __m256i sums = _mm256_setzero_si256();
+#pragma GCC unroll 8
+  for (unsigned k = 0; k < 8; ++k) {
+    const __m256i columns = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(start + k * pitch));
+    sums = _mm256_add_epi16(sums, _mm256_mpsadbw_epu8(columns, wanted[k], 0x00));
+    sums = _mm256_add_epi16(sums, _mm256_mpsadbw_epu8(columns, wanted[k], 0x2D));
+    asm("" : "+x"(sums));
+  }
+  return sums;
+}
+
 }  // namespace
 
-// The SADs of eight neighbouring offsets come from one vmpsadbw per block
-// row: the low lane compares the row's first four samples, the high lane its
-// last four, each at eight positions. Every offset's SAD (at most
-// 64 x 255, so 16 bits hold it) is kept, and the vector is the first offset
-// in visiting order that has the smallest: what the search one offset at a
-// time finds, since an abandoned sum was already larger than the best.
+// The SADs of eight neighbouring offsets come from two vmpsadbw per block
+// row, one comparing the row's first four samples and one its last four.
+// Each lane holds eight offsets: one 32-byte read of a window row feeds the
+// offsets 0..7 and 16..23, another from column 8 the offsets 8..15 and
+// 24..31. Every offset's SAD (at most 64 x 255, so 16 bits hold it) is kept,
+// and the vector is the first offset in visiting order that has the
+// smallest: what the search one offset at a time finds, since an abandoned
+// sum was already larger than the best.
 MotionVector searchMotionAvx2(const MotionSearchArea& area, std::uint32_t x, std::uint32_t y,
                               const std::uint8_t* source) {
   const std::uint8_t* here = area.reference + std::size_t{y} * area.pitch + x;
@@ -41,16 +60,15 @@ MotionVector searchMotionAvx2(const MotionSearchArea& area, std::uint32_t x, std
   const OffsetRange columns = motionOffsets(x, area.width);
   const int rowCount = rows.high - rows.low + 1;
   const int columnCount = columns.high - columns.low + 1;
-  const int groups = (columnCount + 7) / 8;
 
-  // The window's rows are read 16 bytes at a time from each group's first
-  // column; near the right edge of the plane that passes the row's end, so
-  // the window is copied first.
+  // The window's rows are read 32 bytes at a time from its columns 0 and 8;
+  // near the right edge of the plane that passes the row's end, so the
+  // window is copied first.
   const std::uint8_t* window = here + static_cast<std::ptrdiff_t>(rows.low) * static_cast<std::ptrdiff_t>(area.pitch) +
                                columns.low;
   std::size_t windowPitch = area.pitch;
   alignas(32) std::uint8_t copy[kWindowRows][kWindowPitch];
-  if (x + static_cast<std::uint32_t>(columns.low + 8 * groups + 8) > area.width) {
+  if (x + static_cast<std::uint32_t>(columns.low + kWindowRead) > area.width) {
     const std::size_t used = static_cast<std::size_t>(columnCount + 7);
     for (int row = 0; row < rowCount + 7; ++row) {
       std::memcpy(copy[row], window + static_cast<std::size_t>(row) * area.pitch, used);
@@ -66,36 +84,27 @@ MotionVector searchMotionAvx2(const MotionSearchArea& area, std::uint32_t x, std
     std::memcpy(&samples, source + row * 8, 8);
     wanted[row] = _mm256_set1_epi64x(samples);
   }
-  // Lanes past the last offset never win.
-  __m128i beyond[4];
-  const __m128i lane = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
-  for (int group = 0; group < 4; ++group) {
-    beyond[group] = _mm_cmpgt_epi16(_mm_add_epi16(lane, _mm_set1_epi16(static_cast<short>(8 * group))),
-                                    _mm_set1_epi16(static_cast<short>(columnCount - 1)));
-  }
+  // Lanes past the last offset never win; `even` holds the offsets 0..7 and
+  // 16..23, `odd` 8..15 and 24..31.
+  const __m256i lane = _mm256_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7, 16, 17, 18, 19, 20, 21, 22, 23);
+  const __m256i last = _mm256_set1_epi16(static_cast<short>(columnCount - 1));
+  const __m256i beyondEven = _mm256_cmpgt_epi16(lane, last);
+  const __m256i beyondOdd = _mm256_cmpgt_epi16(_mm256_add_epi16(lane, _mm256_set1_epi16(8)), last);
 
   alignas(32) std::uint16_t sads[kMostOffsets][32];
-  __m128i smallest = _mm_set1_epi16(-1);
+  __m256i smallest = _mm256_set1_epi16(-1);
   for (int row = 0; row < rowCount; ++row) {
-    for (int group = 0; group < groups; ++group) {
-      const std::uint8_t* start = window + static_cast<std::size_t>(row) * windowPitch + 8 * group;
-      __m256i sums = _mm256_setzero_si256();
-#pragma GCC unroll 8
-      for (unsigned k = 0; k < 8; ++k) {
-        const __m256i line =
-            _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(start + k * windowPitch)));
-        sums = _mm256_add_epi16(sums, _mm256_mpsadbw_epu8(line, wanted[k], 0x28));
-      }
-      const __m128i sad = _mm_or_si128(
-          _mm_add_epi16(_mm256_castsi256_si128(sums), _mm256_extracti128_si256(sums, 1)), beyond[group]);
-      smallest = _mm_min_epu16(smallest, sad);
-      _mm_store_si128(reinterpret_cast<__m128i*>(&sads[row][8 * group]), sad);
-    }
-    for (int group = groups; group < 4; ++group) {
-      _mm_store_si128(reinterpret_cast<__m128i*>(&sads[row][8 * group]), _mm_set1_epi16(-1));
-    }
+    const std::uint8_t* start = window + static_cast<std::size_t>(row) * windowPitch;
+    __m256i even = rowSads(start, windowPitch, wanted);
+    __m256i odd = rowSads(start + 8, windowPitch, wanted);
+    even = _mm256_or_si256(even, beyondEven);
+    odd = _mm256_or_si256(odd, beyondOdd);
+    smallest = _mm256_min_epu16(smallest, _mm256_min_epu16(even, odd));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(&sads[row][0]), _mm256_permute2x128_si256(even, odd, 0x20));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(&sads[row][16]), _mm256_permute2x128_si256(even, odd, 0x31));
   }
-  const __m256i best = _mm256_set1_epi16(static_cast<short>(_mm_extract_epi16(_mm_minpos_epu16(smallest), 0)));
+  const __m128i smallestHalf = _mm_min_epu16(_mm256_castsi256_si128(smallest), _mm256_extracti128_si256(smallest, 1));
+  const __m256i best = _mm256_set1_epi16(static_cast<short>(_mm_extract_epi16(_mm_minpos_epu16(smallestHalf), 0)));
 
   // Two mask bits per offset, bit 2 i for the offset columns.low + i; the
   // offsets from 0 up come first in visiting order, then those below 0.
