@@ -1,7 +1,10 @@
 #include "bandwidth_allocation.h"
 
 #include <algorithm>
+#include <functional>
 #include <queue>
+#include <utility>
+#include <vector>
 
 namespace movra {
 namespace {
@@ -26,15 +29,20 @@ double slopeAfter(const CandidateList& list, unsigned index) {
 
 void allocateBandwidth(const std::vector<CandidateList*>& lists, std::uint32_t budgetBytes) {
   std::int64_t remaining = std::min<std::int64_t>(std::int64_t{budgetBytes} * 2048, 0x7FFFFFFF);
-  std::priority_queue<Step> steps;
+  // Every step has its own insertion number, so the steps are strictly
+  // ordered and the queue gives them in the same order however it was
+  // built: the first steps are gathered and heaped in one go.
+  std::vector<Step> firstSteps;
+  firstSteps.reserve(lists.size());
   std::uint64_t inserted = 0;
   for (std::uint32_t i = 0; i < lists.size(); ++i) {
     CandidateList& list = *lists[i];
     if (list.count == 0) continue;
     list.chosenIndex = 0;
     remaining -= list.candidates[0].rate;
-    if (list.count > 1) steps.push({slopeAfter(list, 0), inserted++, i});
+    if (list.count > 1) firstSteps.push_back({slopeAfter(list, 0), inserted++, i});
   }
+  std::priority_queue<Step> steps(std::less<Step>(), std::move(firstSteps));
   while (remaining > 0 && !steps.empty()) {
     const Step step = steps.top();
     steps.pop();

@@ -259,7 +259,9 @@ class FrameCompression {
         const std::uint32_t column = i % columns, row = i / columns;
         if (column >= job.areaColumns() * 2 || row >= (job.height / 16) * 2) outside += job.blocks[i].chosen.rate;
       }
-      for (std::uint32_t a = 0; a < job.areaCount(); ++a) {
+      // Each area's choices depend only on its own blocks, so they are
+      // worked out on the worker threads.
+      runParallel(job.areaCount(), processorCount(), [&](std::uint32_t a) {
         CandidateList& area = job.areas[a];
         const std::uint32_t first = (a / job.areaColumns()) * 2 * columns + (a % job.areaColumns()) * 2;
         const CandidateList* four[4] = {&job.blocks[first], &job.blocks[first + 1], &job.blocks[first + columns],
@@ -275,8 +277,8 @@ class FrameCompression {
         reduceToConvexHull(pool);
         area.count = 0;
         for (unsigned c = 0; c < pool.count; ++c) area.add(pool.items[c]);
-        areaLists.push_back(&area);
-      }
+      });
+      for (std::uint32_t a = 0; a < job.areaCount(); ++a) areaLists.push_back(&job.areas[a]);
     }
     const std::uint64_t outsideBytes = outside / 2048;
     allocateBandwidth(areaLists, outsideBytes >= budget ? 0 : static_cast<std::uint32_t>(budget - outsideBytes));
