@@ -160,20 +160,28 @@ TEST(CoefficientReaderTest, TransformCoefficientsFollowTheListWalkForAnyBits) {
   }
 }
 
+// The residue read from `data` with `maskCount` against the list walk: the
+// same values, and the reader left at the same place.
+void expectResidueFollowsTheListWalk(const std::vector<std::uint8_t>& data, unsigned maskCount) {
+  BitReader bits(data.data(), data.data() + data.size());
+  BitReader referenceBits(data.data(), data.data() + data.size());
+  alignas(16) std::array<std::uint8_t, 64> residue{};
+  std::array<std::uint8_t, 64> expected{};
+  readResidue(bits, maskCount, residue.data());
+  referenceResidue(referenceBits, maskCount, expected);
+  ASSERT_EQ(residue, expected);
+  expectSamePosition(bits, referenceBits);
+}
+
 TEST(CoefficientReaderTest, ResiduesFollowTheListWalkForAnyBitsAndCuts) {
   std::mt19937 random(testing::testSeed());
   for (int round = 0; round < 20000; ++round) {
     const std::vector<std::uint8_t> data = randomBits(random, kOneDensities[round % 5]);
     // Short cuts, long cuts and none.
     const unsigned maskCount = round % 3 == 0 ? random() % 8 : random() % 128;
-    BitReader bits(data.data(), data.data() + data.size());
-    BitReader referenceBits(data.data(), data.data() + data.size());
-    alignas(16) std::array<std::uint8_t, 64> residue{};
-    std::array<std::uint8_t, 64> expected{};
-    readResidue(bits, maskCount, residue.data());
-    referenceResidue(referenceBits, maskCount, expected);
-    ASSERT_EQ(residue, expected) << "round " << round << ", mask count " << maskCount;
-    expectSamePosition(bits, referenceBits);
+    SCOPED_TRACE(::testing::Message() << "round " << round << ", mask count " << maskCount);
+    expectResidueFollowsTheListWalk(data, maskCount);
+    if (HasFatalFailure()) return;
   }
 }
 
@@ -197,14 +205,9 @@ TEST(CoefficientReaderTest, FixedBitPatternsIncludingTheLongestListsFollowTheLis
         expectSamePosition(bits, referenceBits);
       }
       for (const unsigned maskCount : {0u, 5u, 63u, 200u}) {
-        BitReader bits(data.data(), data.data() + data.size());
-        BitReader referenceBits(data.data(), data.data() + data.size());
-        alignas(16) std::array<std::uint8_t, 64> residue{};
-        std::array<std::uint8_t, 64> expected{};
-        readResidue(bits, maskCount, residue.data());
-        referenceResidue(referenceBits, maskCount, expected);
-        ASSERT_EQ(residue, expected) << pattern << " " << first << " " << maskCount;
-        expectSamePosition(bits, referenceBits);
+        SCOPED_TRACE(::testing::Message() << pattern << " " << first << " " << maskCount);
+        expectResidueFollowsTheListWalk(data, maskCount);
+        if (HasFatalFailure()) return;
       }
     }
   }
