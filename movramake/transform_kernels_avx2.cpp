@@ -249,19 +249,21 @@ constexpr RowPicks kRowPicks = [] {
   return picks;
 }();
 
+// Rows 0..3 (kQuarter 0x00) or 4..7 (0x11) of the block from its arranged
+// left and right sides.
+template <int kQuarter>
+__m256i restoredRows(__m256i left, __m256i right) {
+  const __m256i leftPick = _mm256_load_si256(reinterpret_cast<const __m256i*>(kRowPicks.side[0].data()));
+  const __m256i rightPick = _mm256_load_si256(reinterpret_cast<const __m256i*>(kRowPicks.side[1].data()));
+  return _mm256_or_si256(_mm256_shuffle_epi8(_mm256_permute2x128_si256(left, left, kQuarter), leftPick),
+                         _mm256_shuffle_epi8(_mm256_permute2x128_si256(right, right, kQuarter), rightPick));
+}
+
 void restoreSamplesAvx2(const std::uint8_t* arranged, std::uint8_t* samples) {
   const __m256i left = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(arranged));
   const __m256i right = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(arranged + 32));
-  const __m256i leftPick = _mm256_load_si256(reinterpret_cast<const __m256i*>(kRowPicks.side[0].data()));
-  const __m256i rightPick = _mm256_load_si256(reinterpret_cast<const __m256i*>(kRowPicks.side[1].data()));
-  #pragma GCC unroll 8
-  for (unsigned half = 0; half < 2; ++half) {
-    const int quarter = half == 0 ? 0x00 : 0x11;
-    const __m256i rows = _mm256_or_si256(
-        _mm256_shuffle_epi8(_mm256_permute2x128_si256(left, left, quarter), leftPick),
-        _mm256_shuffle_epi8(_mm256_permute2x128_si256(right, right, quarter), rightPick));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(samples + 32 * half), rows);
-  }
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(samples), restoredRows<0x00>(left, right));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(samples + 32), restoredRows<0x11>(left, right));
 }
 
 // The sum of the four 64-bit sums of SAD instructions.
