@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "bit_file.h"
+#include "zetutil/core/bit_file.h"
 
 namespace {
 

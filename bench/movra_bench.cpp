@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "movra_reader.h"
+#include "zetutil/movra/reader/movra_reader.h"
 #include "movramake.h"
-#include "peer_encoder.h"
-#include "sample_scene.h"
+#include "bench/peer_encoder.h"
+#include "tools/sample-scene/sample_scene.h"
 
 namespace {
 

@@ -14,12 +14,12 @@
 #include <utility>
 #include <vector>
 
-#include "movra_reader.h"
+#include "zetutil/movra/reader/movra_reader.h"
 #include "movramake.h"
-#include "plane_decoder.h"
-#include "plane_stream_writer.h"
-#include "random_blocks.h"
-#include "sample_scene.h"
+#include "zetutil/movra/plane/plane_decoder.h"
+#include "tests/zetutil/movra/support/plane_stream_writer.h"
+#include "tests/zetutil/movra/support/random_blocks.h"
+#include "tools/sample-scene/sample_scene.h"
 #include "zetutil.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // Built when no peer library is installed: movra-bench then measures
 // movramake alone.
-#include "peer_encoder.h"
+#include "bench/peer_encoder.h"
 
 namespace movra::bench {
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <chrono>
 
-#include "peer_encoder.h"
+#include "bench/peer_encoder.h"
 
 namespace movra::bench {
 namespace {

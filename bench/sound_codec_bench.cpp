@@ -8,9 +8,9 @@
 #include <cstring>
 #include <vector>
 
-#include "sound_decoder.h"
-#include "sound_encoder.h"
-#include "test_signals.h"
+#include "zetutil/movra/sound/sound_decoder.h"
+#include "movramake/sound/sound_encoder.h"
+#include "tests/movramake/sound/test_signals.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "movra_reader.h"
+#include "zetutil/movra/reader/movra_reader.h"
 #include "platform/file.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "movra_reader.h"
-#include "movra_track.h"
+#include "zetutil/movra/reader/movra_reader.h"
+#include "zetutil/movra/sound/movra_track.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 5) return 0;

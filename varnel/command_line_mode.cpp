@@ -1,10 +1,10 @@
-#include "command_line_mode.h"
+#include "varnel/command_line_mode.h"
 
 #include <optional>
 #include <ostream>
 
-#include "profile_store.h"
-#include "sequence_generator.h"
+#include "varnel/profile_store.h"
+#include "varnel/sequence_generator.h"
 
 namespace varnel {
 

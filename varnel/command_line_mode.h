@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "varnel_folders.h"
+#include "varnel/varnel_folders.h"
 
 namespace varnel {
 

@@ -1,4 +1,4 @@
-#include "falqui_image.h"
+#include "varnel/falqui_image.h"
 
 #include <algorithm>
 #include <stdexcept>

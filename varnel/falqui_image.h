@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "image_types.h"
-#include "status.h"
+#include "varnel/image_types.h"
+#include "varnel/status.h"
 
 namespace varnel {
 

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "falqui_image.h"
-#include "file_bytes.h"
+#include "varnel/falqui_image.h"
+#include "varnel/file_bytes.h"
 #include "platform/file.h"
 
 namespace varnel {

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <optional>
 
-#include "falqui_image.h"
-#include "file_bytes.h"
-#include "jasc_palette.h"
-#include "palette_matching.h"
+#include "varnel/falqui_image.h"
+#include "varnel/file_bytes.h"
+#include "varnel/jasc_palette.h"
+#include "varnel/palette_matching.h"
 
 namespace varnel {
 

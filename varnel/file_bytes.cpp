@@ -1,4 +1,4 @@
-#include "file_bytes.h"
+#include "varnel/file_bytes.h"
 
 #include "platform/file.h"
 

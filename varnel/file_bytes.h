@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "status.h"
+#include "varnel/status.h"
 
 namespace varnel {
 

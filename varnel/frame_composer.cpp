@@ -1,4 +1,4 @@
-#include "frame_composer.h"
+#include "varnel/frame_composer.h"
 
 #include <array>
 

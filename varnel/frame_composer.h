@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "falqui_image.h"
-#include "status.h"
+#include "varnel/falqui_image.h"
+#include "varnel/status.h"
 
 namespace varnel {
 

@@ -1,9 +1,9 @@
-#include "jasc_palette.h"
+#include "varnel/jasc_palette.h"
 
 #include <optional>
 #include <vector>
 
-#include "file_bytes.h"
+#include "varnel/file_bytes.h"
 
 namespace varnel {
 

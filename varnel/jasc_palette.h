@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "image_types.h"
-#include "status.h"
+#include "varnel/image_types.h"
+#include "varnel/status.h"
 
 namespace varnel {
 

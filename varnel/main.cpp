@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "command_line_mode.h"
-#include "qt/main_window.h"
-#include "varnel_folders.h"
+#include "varnel/command_line_mode.h"
+#include "varnel/qt/main_window.h"
+#include "varnel/varnel_folders.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);

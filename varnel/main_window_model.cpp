@@ -1,9 +1,9 @@
-#include "main_window_model.h"
+#include "varnel/main_window_model.h"
 
-#include "profile_store.h"
-#include "sequence_generator.h"
-#include "standard_functions.h"
-#include "unit_tables.h"
+#include "varnel/profile_store.h"
+#include "varnel/sequence_generator.h"
+#include "varnel/standard_functions.h"
+#include "varnel/unit_tables.h"
 
 namespace varnel {
 

@@ -7,12 +7,12 @@
 #include <optional>
 #include <string>
 
-#include "falqui_image.h"
-#include "generation_options.h"
-#include "output_sequence_list.h"
-#include "profile_list.h"
-#include "user_dialogs.h"
-#include "varnel_folders.h"
+#include "varnel/falqui_image.h"
+#include "varnel/generation_options.h"
+#include "varnel/output_sequence_list.h"
+#include "varnel/profile_list.h"
+#include "varnel/user_dialogs.h"
+#include "varnel/varnel_folders.h"
 
 namespace varnel {
 

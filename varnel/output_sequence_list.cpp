@@ -1,7 +1,7 @@
-#include "output_sequence_list.h"
+#include "varnel/output_sequence_list.h"
 
 #include "platform/file.h"
-#include "standard_functions.h"
+#include "varnel/standard_functions.h"
 
 namespace varnel {
 

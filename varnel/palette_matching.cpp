@@ -1,4 +1,4 @@
-#include "palette_matching.h"
+#include "varnel/palette_matching.h"
 
 #include <cmath>
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "falqui_image.h"
+#include "varnel/falqui_image.h"
 
 namespace varnel {
 

@@ -1,10 +1,10 @@
-#include "profile_list.h"
+#include "varnel/profile_list.h"
 
 #include <algorithm>
 #include <stdexcept>
 
-#include "profile_names.h"
-#include "standard_functions.h"
+#include "varnel/profile_names.h"
+#include "varnel/standard_functions.h"
 
 namespace varnel {
 

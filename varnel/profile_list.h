@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "unit_profile.h"
+#include "varnel/unit_profile.h"
 
 namespace varnel {
 

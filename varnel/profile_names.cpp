@@ -1,8 +1,8 @@
-#include "profile_names.h"
+#include "varnel/profile_names.h"
 
 #include <algorithm>
 
-#include "standard_functions.h"
+#include "varnel/standard_functions.h"
 
 namespace varnel {
 

@@ -1,14 +1,14 @@
-#include "profile_store.h"
+#include "varnel/profile_store.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 
-#include "file_bytes.h"
+#include "varnel/file_bytes.h"
 #include "platform/file.h"
-#include "standard_functions.h"
-#include "unit_tables.h"
+#include "varnel/standard_functions.h"
+#include "varnel/unit_tables.h"
 
 namespace varnel {
 

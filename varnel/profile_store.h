@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "status.h"
-#include "unit_profile.h"
+#include "varnel/status.h"
+#include "varnel/unit_profile.h"
 
 namespace varnel {
 

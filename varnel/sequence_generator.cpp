@@ -1,13 +1,13 @@
-#include "sequence_generator.h"
+#include "varnel/sequence_generator.h"
 
 #include <exception>
 #include <optional>
 
-#include "frame_composer.h"
-#include "jasc_palette.h"
-#include "sequence_plan.h"
-#include "standard_functions.h"
-#include "unit_tables.h"
+#include "varnel/frame_composer.h"
+#include "varnel/jasc_palette.h"
+#include "varnel/sequence_plan.h"
+#include "varnel/standard_functions.h"
+#include "varnel/unit_tables.h"
 
 namespace varnel {
 

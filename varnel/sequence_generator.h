@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "generation_options.h"
-#include "status.h"
-#include "unit_profile.h"
-#include "varnel_folders.h"
+#include "varnel/generation_options.h"
+#include "varnel/status.h"
+#include "varnel/unit_profile.h"
+#include "varnel/varnel_folders.h"
 
 namespace varnel {
 

@@ -1,8 +1,8 @@
-#include "sequence_plan.h"
+#include "varnel/sequence_plan.h"
 
 #include <array>
 
-#include "unit_tables.h"
+#include "varnel/unit_tables.h"
 
 namespace varnel {
 

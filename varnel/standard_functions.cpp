@@ -1,4 +1,4 @@
-#include "standard_functions.h"
+#include "varnel/standard_functions.h"
 
 #include <algorithm>
 #include <string_view>

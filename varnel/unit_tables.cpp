@@ -1,4 +1,4 @@
-#include "unit_tables.h"
+#include "varnel/unit_tables.h"
 
 namespace varnel {
 

@@ -1,9 +1,9 @@
-#include "varnel_folders.h"
+#include "varnel/varnel_folders.h"
 
 #include <cstdlib>
 
 #include "platform/file.h"
-#include "standard_functions.h"
+#include "varnel/standard_functions.h"
 
 namespace varnel {
 

@@ -1,4 +1,4 @@
-#include "hearing_threshold.h"
+#include "movramake/sound/hearing_threshold.h"
 
 #include <cmath>
 #include <limits>

@@ -1,9 +1,9 @@
-#include "masking_model.h"
+#include "movramake/sound/masking_model.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "spreading_function.h"
+#include "movramake/sound/spreading_function.h"
 
 namespace movra {
 

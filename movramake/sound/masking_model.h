@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "sound_stream_layout.h"
+#include "zetutil/movra/sound/sound_stream_layout.h"
 
 namespace movra {
 

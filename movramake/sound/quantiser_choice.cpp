@@ -1,10 +1,10 @@
-#include "quantiser_choice.h"
+#include "movramake/sound/quantiser_choice.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "coefficient_rounding.h"
-#include "sound_tables.h"
+#include "movramake/sound/coefficient_rounding.h"
+#include "zetutil/movra/sound/sound_tables.h"
 
 namespace movra {
 

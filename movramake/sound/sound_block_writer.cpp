@@ -1,13 +1,13 @@
-#include "sound_block_writer.h"
+#include "movramake/sound/sound_block_writer.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdlib>
 
-#include "coefficient_rounding.h"
-#include "sound_float.h"
-#include "sound_tables.h"
+#include "movramake/sound/coefficient_rounding.h"
+#include "zetutil/movra/sound/sound_float.h"
+#include "zetutil/movra/sound/sound_tables.h"
 
 namespace movra {
 

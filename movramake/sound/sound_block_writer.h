@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "sound_bit_writer.h"
-#include "sound_stream_layout.h"
+#include "zetutil/movra/sound/sound_bit_writer.h"
+#include "zetutil/movra/sound/sound_stream_layout.h"
 
 namespace movra {
 

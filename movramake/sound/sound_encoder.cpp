@@ -1,4 +1,4 @@
-#include "sound_encoder.h"
+#include "movramake/sound/sound_encoder.h"
 
 #include <algorithm>
 #include <array>
@@ -8,16 +8,16 @@
 #include <optional>
 #include <type_traits>
 
-#include "aligned_pieces.h"
-#include "block_allocator.h"
-#include "hearing_threshold.h"
-#include "masking_model.h"
-#include "quantiser_choice.h"
-#include "sound_bit_writer.h"
-#include "sound_block_writer.h"
-#include "sound_quality.h"
-#include "sound_stream_layout.h"
-#include "sound_transform.h"
+#include "zetutil/movra/reader/aligned_pieces.h"
+#include "zetutil/core/block_allocator.h"
+#include "movramake/sound/hearing_threshold.h"
+#include "movramake/sound/masking_model.h"
+#include "movramake/sound/quantiser_choice.h"
+#include "zetutil/movra/sound/sound_bit_writer.h"
+#include "movramake/sound/sound_block_writer.h"
+#include "movramake/sound/sound_quality.h"
+#include "zetutil/movra/sound/sound_stream_layout.h"
+#include "zetutil/movra/sound/sound_transform.h"
 
 namespace movra {
 

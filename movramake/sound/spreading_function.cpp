@@ -1,4 +1,4 @@
-#include "spreading_function.h"
+#include "movramake/sound/spreading_function.h"
 
 namespace movra {
 

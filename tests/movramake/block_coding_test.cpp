@@ -6,21 +6,21 @@
 #include <random>
 #include <vector>
 
-#include "area_candidates.h"
-#include "block_sad.h"
-#include "bit_reader.h"
-#include "block_candidates.h"
-#include "candidate_pruning.h"
-#include "code_table_choice.h"
-#include "coefficient_coding.h"
-#include "coefficient_reader.h"
-#include "motion_search.h"
-#include "prefix_codes.h"
-#include "residue_coding.h"
-#include "plane_decoder.h"
-#include "plane_writer.h"
-#include "run_coding.h"
-#include "transform_coding.h"
+#include "movramake/blocks/area_candidates.h"
+#include "movramake/dsp/block_sad.h"
+#include "zetutil/movra/plane/bit_reader.h"
+#include "movramake/blocks/block_candidates.h"
+#include "movramake/blocks/candidate_pruning.h"
+#include "movramake/bitstream/code_table_choice.h"
+#include "movramake/blocks/coefficient_coding.h"
+#include "zetutil/movra/plane/coefficient_reader.h"
+#include "movramake/blocks/motion_search.h"
+#include "zetutil/movra/format/prefix_codes.h"
+#include "movramake/blocks/residue_coding.h"
+#include "zetutil/movra/plane/plane_decoder.h"
+#include "movramake/bitstream/plane_writer.h"
+#include "movramake/blocks/run_coding.h"
+#include "movramake/blocks/transform_coding.h"
 
 namespace movra {
 namespace {

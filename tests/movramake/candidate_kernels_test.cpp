@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <random>
 
-#include "area_candidates.h"
-#include "block_sad.h"
-#include "pattern_coding.h"
+#include "movramake/blocks/area_candidates.h"
+#include "movramake/dsp/block_sad.h"
+#include "movramake/blocks/pattern_coding.h"
 #include "platform/cpu.h"
-#include "sample_sort.h"
+#include "movramake/dsp/sample_sort.h"
 
 namespace movra {
 namespace {

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "candidate_pruning.h"
+#include "movramake/blocks/candidate_pruning.h"
 
 namespace movra {
 namespace {

@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "coefficient_coding.h"
+#include "movramake/blocks/coefficient_coding.h"
 
 namespace movra {
 namespace {

@@ -1,4 +1,4 @@
-#include "encoder_settings.h"
+#include "movramake/api/encoder_settings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "file_lock.h"
+#include "movramake/container/file_lock.h"
 
 #include <gtest/gtest.h>
 

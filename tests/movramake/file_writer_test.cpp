@@ -1,4 +1,4 @@
-#include "file_writer.h"
+#include "movramake/container/file_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "sound_packet_writer.h"
-#include "temp_dir.h"
+#include "movramake/container/sound_packet_writer.h"
+#include "tests/support/temp_dir.h"
 
 namespace movra {
 namespace {

@@ -1,10 +1,10 @@
-#include "memory_plan.h"
+#include "movramake/api/memory_plan.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
-#include "block_allocator.h"
+#include "zetutil/core/block_allocator.h"
 
 namespace movra {
 namespace {

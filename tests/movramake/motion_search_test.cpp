@@ -5,7 +5,7 @@
 #include <random>
 #include <vector>
 
-#include "motion_search.h"
+#include "movramake/blocks/motion_search.h"
 #include "platform/cpu.h"
 
 namespace movra {

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "movramake.h"
-#include "temp_dir.h"
-#include "test_movie.h"
+#include "tests/support/temp_dir.h"
+#include "tests/movramake/test_movie.h"
 
 namespace {
 

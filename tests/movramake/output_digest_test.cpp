@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "movramake.h"
-#include "sample_scene.h"
-#include "temp_dir.h"
-#include "test_movie.h"
+#include "tools/sample-scene/sample_scene.h"
+#include "tests/support/temp_dir.h"
+#include "tests/movramake/test_movie.h"
 
 namespace movra {
 namespace {

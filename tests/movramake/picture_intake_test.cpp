@@ -1,11 +1,11 @@
-#include "picture_intake.h"
+#include "movramake/intake/picture_intake.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
 
-#include "processor_count.h"
+#include "movramake/pipeline/processor_count.h"
 
 namespace movra {
 namespace {

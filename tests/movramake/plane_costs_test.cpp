@@ -1,4 +1,4 @@
-#include "plane_costs.h"
+#include "movramake/ratecontrol/plane_costs.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "residue_coding.h"
+#include "movramake/blocks/residue_coding.h"
 
 namespace movra {
 namespace {

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "encoder_handle.h"
-#include "movra_format.h"
-#include "movra_reader.h"
-#include "movra_track.h"
+#include "movramake/api/encoder_handle.h"
+#include "zetutil/movra/format/movra_format.h"
+#include "zetutil/movra/reader/movra_reader.h"
+#include "zetutil/movra/sound/movra_track.h"
 #include "movramake.h"
-#include "temp_dir.h"
-#include "test_movie.h"
+#include "tests/support/temp_dir.h"
+#include "tests/movramake/test_movie.h"
 
 namespace movra {
 namespace {

@@ -7,9 +7,9 @@
 #include <random>
 #include <vector>
 
-#include "area_candidates.h"
-#include "run_coding.h"
-#include "scan_orders.h"
+#include "movramake/blocks/area_candidates.h"
+#include "movramake/blocks/run_coding.h"
+#include "zetutil/movra/format/scan_orders.h"
 
 namespace movra {
 namespace {

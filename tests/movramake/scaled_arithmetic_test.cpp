@@ -1,4 +1,4 @@
-#include "scaled_arithmetic.h"
+#include "movramake/ratecontrol/scaled_arithmetic.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <random>
 
-#include "scan_orders.h"
-#include "square_shapes.h"
+#include "zetutil/movra/format/scan_orders.h"
+#include "movramake/dsp/square_shapes.h"
 
 namespace movra {
 namespace {

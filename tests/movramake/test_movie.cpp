@@ -1,4 +1,4 @@
-#include "test_movie.h"
+#include "tests/movramake/test_movie.h"
 
 namespace movra::testing {
 

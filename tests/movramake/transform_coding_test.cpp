@@ -1,4 +1,4 @@
-#include "transform_coding.h"
+#include "movramake/blocks/transform_coding.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 #include <random>
 #include <vector>
 
-#include "coefficient_coding.h"
-#include "quantiser_tables.h"
-#include "transform_kernels.h"
+#include "movramake/blocks/coefficient_coding.h"
+#include "zetutil/movra/format/quantiser_tables.h"
+#include "movramake/dsp/transform_kernels.h"
 
 namespace movra {
 namespace {

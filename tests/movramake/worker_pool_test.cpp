@@ -1,4 +1,4 @@
-#include "worker_pool.h"
+#include "movramake/pipeline/worker_pool.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "platform/file.h"
-#include "scoped_environment.h"
-#include "temp_dir.h"
+#include "tests/platform/scoped_environment.h"
+#include "tests/support/temp_dir.h"
 
 namespace platform {
 namespace {

@@ -9,8 +9,8 @@
 
 #include "platform/file.h"
 #include "platform/process.h"
-#include "scoped_environment.h"
-#include "temp_dir.h"
+#include "tests/platform/scoped_environment.h"
+#include "tests/support/temp_dir.h"
 
 namespace platform {
 namespace {

@@ -10,8 +10,8 @@
 #include <thread>
 
 #include "platform/file.h"
-#include "scoped_environment.h"
-#include "temp_dir.h"
+#include "tests/platform/scoped_environment.h"
+#include "tests/support/temp_dir.h"
 
 namespace platform {
 namespace {

@@ -4,12 +4,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "coded_planes.h"
-#include "expected_pixel.h"
-#include "movra_test_file.h"
-#include "sound_round_trip.h"
-#include "temp_dir.h"
-#include "test_signals.h"
+#include "tests/zetutil/movra/coded_planes.h"
+#include "tests/zetutil/movra/expected_pixel.h"
+#include "tests/zetutil/movra/movra_test_file.h"
+#include "tests/movramake/sound/sound_round_trip.h"
+#include "tests/support/temp_dir.h"
+#include "tests/movramake/sound/test_signals.h"
 
 namespace {
 

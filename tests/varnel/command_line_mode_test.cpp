@@ -1,13 +1,13 @@
-#include "command_line_mode.h"
+#include "varnel/command_line_mode.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <sstream>
 
-#include "profile_store.h"
-#include "support/synthetic_sprite_set.h"
-#include "temp_dir.h"
+#include "varnel/profile_store.h"
+#include "tests/varnel/support/synthetic_sprite_set.h"
+#include "tests/support/temp_dir.h"
 
 namespace varnel {
 namespace {

@@ -1,9 +1,9 @@
-#include "falqui_image.h"
+#include "varnel/falqui_image.h"
 
 #include <gtest/gtest.h>
 
-#include "support/bitmap_bytes.h"
-#include "temp_dir.h"
+#include "tests/varnel/support/bitmap_bytes.h"
+#include "tests/support/temp_dir.h"
 
 namespace varnel {
 namespace {

@@ -1,10 +1,10 @@
-#include "frame_composer.h"
+#include "varnel/frame_composer.h"
 
 #include <gtest/gtest.h>
 
-#include "jasc_palette.h"
-#include "support/synthetic_sprite_set.h"
-#include "temp_dir.h"
+#include "varnel/jasc_palette.h"
+#include "tests/varnel/support/synthetic_sprite_set.h"
+#include "tests/support/temp_dir.h"
 
 namespace varnel {
 namespace {

@@ -1,14 +1,14 @@
-#include "main_window_model.h"
+#include "varnel/main_window_model.h"
 
 #include <gtest/gtest.h>
 
 #include <deque>
 #include <filesystem>
 
-#include "profile_store.h"
-#include "standard_functions.h"
-#include "support/synthetic_sprite_set.h"
-#include "temp_dir.h"
+#include "varnel/profile_store.h"
+#include "varnel/standard_functions.h"
+#include "tests/varnel/support/synthetic_sprite_set.h"
+#include "tests/support/temp_dir.h"
 
 namespace varnel {
 namespace {

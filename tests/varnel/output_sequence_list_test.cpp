@@ -1,10 +1,10 @@
-#include "output_sequence_list.h"
+#include "varnel/output_sequence_list.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace varnel {
 namespace {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "falqui_image.h"
-#include "jasc_palette.h"
-#include "palette_matching.h"
-#include "temp_dir.h"
+#include "varnel/falqui_image.h"
+#include "varnel/jasc_palette.h"
+#include "varnel/palette_matching.h"
+#include "tests/support/temp_dir.h"
 
 namespace varnel {
 namespace {

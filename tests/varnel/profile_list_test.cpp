@@ -1,4 +1,4 @@
-#include "profile_list.h"
+#include "varnel/profile_list.h"
 
 #include <gtest/gtest.h>
 

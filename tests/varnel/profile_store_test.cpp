@@ -1,10 +1,10 @@
-#include "profile_store.h"
+#include "varnel/profile_store.h"
 
 #include <gtest/gtest.h>
 #include <filesystem>
 
-#include "standard_functions.h"
-#include "temp_dir.h"
+#include "varnel/standard_functions.h"
+#include "tests/support/temp_dir.h"
 
 namespace varnel {
 namespace {

@@ -1,4 +1,4 @@
-#include "sequence_generator.h"
+#include "varnel/sequence_generator.h"
 
 #include <gtest/gtest.h>
 
@@ -6,10 +6,10 @@
 #include <memory>
 #include <set>
 
-#include "falqui_image.h"
-#include "standard_functions.h"
-#include "support/synthetic_sprite_set.h"
-#include "temp_dir.h"
+#include "varnel/falqui_image.h"
+#include "varnel/standard_functions.h"
+#include "tests/varnel/support/synthetic_sprite_set.h"
+#include "tests/support/temp_dir.h"
 
 namespace varnel {
 namespace {

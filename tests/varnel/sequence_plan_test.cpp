@@ -1,4 +1,4 @@
-#include "sequence_plan.h"
+#include "varnel/sequence_plan.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "standard_functions.h"
+#include "varnel/standard_functions.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace varnel {
 namespace {

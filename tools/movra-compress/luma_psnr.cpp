@@ -1,9 +1,9 @@
-#include "luma_psnr.h"
+#include "tools/movra-compress/luma_psnr.h"
 
 #include <cmath>
 #include <vector>
 
-#include "movra_reader.h"
+#include "zetutil/movra/reader/movra_reader.h"
 
 namespace movra::compress {
 namespace {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "picture_source.h"
+#include "tools/movra-compress/picture_source.h"
 
 namespace movra::compress {
 

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "luma_psnr.h"
+#include "tools/movra-compress/luma_psnr.h"
 #include "movramake.h"
-#include "options.h"
-#include "picture_source.h"
-#include "wav_source.h"
+#include "tools/movra-compress/options.h"
+#include "tools/movra-compress/picture_source.h"
+#include "tools/movra-compress/wav_source.h"
 
 namespace movra::compress {
 namespace {

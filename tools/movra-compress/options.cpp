@@ -1,4 +1,4 @@
-#include "options.h"
+#include "tools/movra-compress/options.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "picture_source.h"
+#include "tools/movra-compress/picture_source.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "wav_source.h"
+#include "tools/movra-compress/wav_source.h"
 
 #include <algorithm>
 #include <cstring>

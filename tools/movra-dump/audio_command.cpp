@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "commands.h"
-#include "movra_track.h"
-#include "open_reader.h"
-#include "output_file.h"
+#include "tools/movra-dump/commands.h"
+#include "zetutil/movra/sound/movra_track.h"
+#include "tools/movra-dump/open_reader.h"
+#include "tools/movra-dump/output_file.h"
 
 namespace zet::dump {
 namespace {

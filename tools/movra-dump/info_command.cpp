@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <string>
 
-#include "commands.h"
-#include "frame_index.h"
-#include "json_text.h"
-#include "movra_track.h"
-#include "open_reader.h"
+#include "tools/movra-dump/commands.h"
+#include "zetutil/movra/reader/frame_index.h"
+#include "tools/movra-dump/json_text.h"
+#include "zetutil/movra/sound/movra_track.h"
+#include "tools/movra-dump/open_reader.h"
 
 namespace zet::dump {
 namespace {

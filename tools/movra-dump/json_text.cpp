@@ -1,4 +1,4 @@
-#include "json_text.h"
+#include "tools/movra-dump/json_text.h"
 
 #include <cstdio>
 

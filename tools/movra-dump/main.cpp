@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "commands.h"
+#include "tools/movra-dump/commands.h"
 
 namespace {
 

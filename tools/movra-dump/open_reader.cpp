@@ -1,8 +1,8 @@
-#include "open_reader.h"
+#include "tools/movra-dump/open_reader.h"
 
 #include <cstdio>
 
-#include "reader_last_error.h"
+#include "zetutil/movra/reader/reader_last_error.h"
 
 namespace zet::dump {
 

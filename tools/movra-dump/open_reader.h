@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "movra_reader.h"
+#include "zetutil/movra/reader/movra_reader.h"
 
 namespace zet::dump {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "commands.h"
-#include "open_reader.h"
-#include "output_file.h"
+#include "tools/movra-dump/commands.h"
+#include "tools/movra-dump/open_reader.h"
+#include "tools/movra-dump/output_file.h"
 
 namespace zet::dump {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "sample_scene.h"
+#include "tools/sample-scene/sample_scene.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "sample_scene.h"
+#include "tools/sample-scene/sample_scene.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "qt/main_window.h"
+#include "varnel/qt/main_window.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -16,8 +16,8 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
-#include "qt/qt_user_dialogs.h"
-#include "unit_tables.h"
+#include "varnel/qt/qt_user_dialogs.h"
+#include "varnel/unit_tables.h"
 
 namespace varnel {
 

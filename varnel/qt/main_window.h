@@ -6,7 +6,7 @@
 #include <array>
 #include <memory>
 
-#include "main_window_model.h"
+#include "varnel/main_window_model.h"
 
 class QCheckBox;
 class QComboBox;

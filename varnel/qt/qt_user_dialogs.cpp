@@ -1,4 +1,4 @@
-#include "qt/qt_user_dialogs.h"
+#include "varnel/qt/qt_user_dialogs.h"
 
 #include <QFileDialog>
 #include <QMessageBox>

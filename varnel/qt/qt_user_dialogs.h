@@ -1,7 +1,7 @@
 // Message boxes and the open-file dialog of the main window.
 #pragma once
 
-#include "user_dialogs.h"
+#include "varnel/user_dialogs.h"
 
 class QWidget;
 

@@ -1,7 +1,7 @@
 // Writes Null.bmp and the placeholder weapon layers into the folder given.
 #include <iostream>
 
-#include "resource_maker/placeholder_layers.h"
+#include "varnel/resource_maker/placeholder_layers.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

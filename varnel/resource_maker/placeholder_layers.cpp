@@ -1,12 +1,12 @@
-#include "resource_maker/placeholder_layers.h"
+#include "varnel/resource_maker/placeholder_layers.h"
 
 #include <array>
 #include <filesystem>
 #include <system_error>
 
-#include "frame_composer.h"
-#include "standard_functions.h"
-#include "unit_tables.h"
+#include "varnel/frame_composer.h"
+#include "varnel/standard_functions.h"
+#include "varnel/unit_tables.h"
 
 namespace varnel {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "falqui_image.h"
+#include "varnel/falqui_image.h"
 
 namespace varnel {
 

@@ -10,14 +10,14 @@
 // The bit stream: while reading, `pendingByte` is the byte being taken apart
 // and `bitCount` of its low bits are consumed; while writing, it holds the
 // `bitCount` low bits not yet written.
-#include "bit_file.h"
+#include "zetutil/core/bit_file.h"
 
 #include <algorithm>
 #include <cstring>
 #include <new>
 #include <optional>
 
-#include "block_allocator.h"
+#include "zetutil/core/block_allocator.h"
 #include "platform/file.h"
 
 namespace {

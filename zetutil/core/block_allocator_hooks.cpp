@@ -1,10 +1,10 @@
-#include "block_allocator_hooks.h"
+#include "zetutil/core/block_allocator_hooks.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 
-#include "block_allocator.h"
+#include "zetutil/core/block_allocator.h"
 
 namespace zet {
 namespace {

@@ -1,8 +1,8 @@
 // zetutil's allocator: tells the user when the heap runs dry.
 #include <cstdlib>
 
-#include "block_allocator.h"
-#include "message_presenter.h"
+#include "zetutil/core/block_allocator.h"
+#include "zetutil/core/message_presenter.h"
 
 namespace zet {
 namespace {

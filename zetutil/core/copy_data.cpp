@@ -1,4 +1,4 @@
-#include "copy_data.h"
+#include "zetutil/core/copy_data.h"
 
 #include <map>
 #include <mutex>

@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "bit_file.h"
-#include "message_presenter.h"
+#include "zetutil/core/bit_file.h"
+#include "zetutil/core/message_presenter.h"
 #include "platform/file.h"
-#include "text_rules.h"
+#include "zetutil/core/text_rules.h"
 #include "zetutil.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // LogString: appends a text to a log file.
 #include <cstring>
 
-#include "bit_file.h"
+#include "zetutil/core/bit_file.h"
 #include "zetutil.h"
 
 extern "C" ZET_EXPORT void ZET_CALL LogString(const char* fileName, const char* text) {

@@ -1,6 +1,6 @@
 // zetutil's memory and clock exports.
-#include "block_allocator.h"
-#include "millisecond_timer.h"
+#include "zetutil/core/block_allocator.h"
+#include "zetutil/core/millisecond_timer.h"
 #include "zetutil.h"
 
 extern "C" {

@@ -1,4 +1,4 @@
-#include "message_presenter.h"
+#include "zetutil/core/message_presenter.h"
 
 #include <unistd.h>
 

@@ -6,7 +6,7 @@
 #include <limits>
 #include <numeric>
 
-#include "text_rules.h"
+#include "zetutil/core/text_rules.h"
 #include "zetutil.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <limits>
 
-#include "text_rules.h"
+#include "zetutil/core/text_rules.h"
 #include "zetutil.h"
 
 namespace {

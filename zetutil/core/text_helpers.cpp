@@ -2,7 +2,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "text_rules.h"
+#include "zetutil/core/text_rules.h"
 #include "zetutil.h"
 
 namespace {

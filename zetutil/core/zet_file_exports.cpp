@@ -1,7 +1,7 @@
 // zetutil's buffered bit file exports.
 #include <cstring>
 
-#include "bit_file.h"
+#include "zetutil/core/bit_file.h"
 #include "zetutil.h"
 
 namespace {

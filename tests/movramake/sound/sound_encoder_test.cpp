@@ -7,12 +7,12 @@
 #include <tuple>
 #include <vector>
 
-#include "sound_bit_writer.h"
-#include "sound_block_writer.h"
-#include "sound_decoder.h"
-#include "sound_encoder.h"
-#include "sound_round_trip.h"
-#include "sound_stream_layout.h"
+#include "zetutil/movra/sound/sound_bit_writer.h"
+#include "movramake/sound/sound_block_writer.h"
+#include "zetutil/movra/sound/sound_decoder.h"
+#include "movramake/sound/sound_encoder.h"
+#include "tests/movramake/sound/sound_round_trip.h"
+#include "zetutil/movra/sound/sound_stream_layout.h"
 
 namespace movra {
 namespace {

@@ -3,12 +3,12 @@
 #include <cmath>
 #include <vector>
 
-#include "hearing_threshold.h"
-#include "masking_model.h"
-#include "quantiser_choice.h"
-#include "sound_quality.h"
-#include "spreading_function.h"
-#include "sound_stream_layout.h"
+#include "movramake/sound/hearing_threshold.h"
+#include "movramake/sound/masking_model.h"
+#include "movramake/sound/quantiser_choice.h"
+#include "movramake/sound/sound_quality.h"
+#include "movramake/sound/spreading_function.h"
+#include "zetutil/movra/sound/sound_stream_layout.h"
 
 namespace movra {
 namespace {

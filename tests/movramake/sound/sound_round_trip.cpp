@@ -1,11 +1,11 @@
-#include "sound_round_trip.h"
+#include "tests/movramake/sound/sound_round_trip.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "sound_decoder.h"
-#include "sound_encoder.h"
+#include "zetutil/movra/sound/sound_decoder.h"
+#include "movramake/sound/sound_encoder.h"
 
 namespace movra::testing {
 

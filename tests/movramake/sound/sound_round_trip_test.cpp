@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "sound_round_trip.h"
-#include "test_signals.h"
+#include "tests/movramake/sound/sound_round_trip.h"
+#include "tests/movramake/sound/test_signals.h"
 
 namespace movra::testing {
 namespace {

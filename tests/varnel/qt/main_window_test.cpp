@@ -1,4 +1,4 @@
-#include "qt/main_window.h"
+#include "varnel/qt/main_window.h"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +16,9 @@
 #include <filesystem>
 #include <memory>
 
-#include "profile_store.h"
-#include "support/synthetic_sprite_set.h"
-#include "temp_dir.h"
+#include "varnel/profile_store.h"
+#include "tests/varnel/support/synthetic_sprite_set.h"
+#include "tests/support/temp_dir.h"
 
 namespace varnel {
 namespace {

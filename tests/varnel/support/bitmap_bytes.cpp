@@ -1,4 +1,4 @@
-#include "support/bitmap_bytes.h"
+#include "tests/varnel/support/bitmap_bytes.h"
 
 namespace varnel::testing {
 

@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <iostream>
 
-#include "profile_store.h"
-#include "standard_functions.h"
-#include "support/synthetic_sprite_set.h"
+#include "varnel/profile_store.h"
+#include "varnel/standard_functions.h"
+#include "tests/varnel/support/synthetic_sprite_set.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

@@ -1,12 +1,12 @@
-#include "support/synthetic_sprite_set.h"
+#include "tests/varnel/support/synthetic_sprite_set.h"
 
 #include <filesystem>
 
-#include "frame_composer.h"
-#include "support/bitmap_bytes.h"
-#include "standard_functions.h"
-#include "temp_dir.h"
-#include "unit_tables.h"
+#include "varnel/frame_composer.h"
+#include "tests/varnel/support/bitmap_bytes.h"
+#include "varnel/standard_functions.h"
+#include "tests/support/temp_dir.h"
+#include "varnel/unit_tables.h"
 
 namespace varnel::testing {
 

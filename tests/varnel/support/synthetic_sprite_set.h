@@ -9,8 +9,8 @@
 
 #include <string>
 
-#include "falqui_image.h"
-#include "varnel_folders.h"
+#include "varnel/falqui_image.h"
+#include "varnel/varnel_folders.h"
 
 namespace varnel::testing {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "block_allocator.h"
-#include "message_presenter.h"
+#include "zetutil/core/block_allocator.h"
+#include "zetutil/core/message_presenter.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "bit_file.h"
-#include "temp_dir.h"
+#include "zetutil/core/bit_file.h"
+#include "tests/support/temp_dir.h"
 #include "zetutil.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "copy_data.h"
+#include "zetutil/core/copy_data.h"
 #include "zetutil.h"
 
 namespace {

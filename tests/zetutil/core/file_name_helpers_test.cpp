@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "message_presenter.h"
+#include "zetutil/core/message_presenter.h"
 #include "platform/file.h"
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "zetutil.h"
 
 namespace {

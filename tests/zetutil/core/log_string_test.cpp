@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "zetutil.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "millisecond_timer.h"
+#include "zetutil/core/millisecond_timer.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "allocation_planner.h"
+#include "zetutil/movra/reader/allocation_planner.h"
 
 namespace zet {
 namespace {

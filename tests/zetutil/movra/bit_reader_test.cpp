@@ -4,8 +4,8 @@
 #include <random>
 #include <vector>
 
-#include "bit_reader.h"
-#include "test_seed.h"
+#include "zetutil/movra/plane/bit_reader.h"
+#include "tests/zetutil/movra/test_seed.h"
 
 namespace zet {
 namespace {

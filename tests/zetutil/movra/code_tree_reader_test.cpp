@@ -4,9 +4,9 @@
 #include <random>
 #include <vector>
 
-#include "bit_writer.h"
-#include "code_tree.h"
-#include "test_seed.h"
+#include "tests/zetutil/movra/support/bit_writer.h"
+#include "zetutil/movra/plane/code_tree.h"
+#include "tests/zetutil/movra/test_seed.h"
 
 namespace zet {
 namespace {

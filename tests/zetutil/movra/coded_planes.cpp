@@ -1,6 +1,6 @@
-#include "coded_planes.h"
+#include "tests/zetutil/movra/coded_planes.h"
 
-#include "plane_stream_writer.h"
+#include "tests/zetutil/movra/support/plane_stream_writer.h"
 
 namespace zet::testing {
 

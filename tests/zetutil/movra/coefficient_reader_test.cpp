@@ -6,10 +6,10 @@
 #include <random>
 #include <vector>
 
-#include "bit_reader.h"
-#include "coefficient_reader.h"
-#include "scan_orders.h"
-#include "test_seed.h"
+#include "zetutil/movra/plane/bit_reader.h"
+#include "zetutil/movra/plane/coefficient_reader.h"
+#include "zetutil/movra/format/scan_orders.h"
+#include "tests/zetutil/movra/test_seed.h"
 
 namespace zet {
 namespace {

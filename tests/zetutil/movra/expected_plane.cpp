@@ -1,10 +1,10 @@
-#include "expected_plane.h"
+#include "tests/zetutil/movra/expected_plane.h"
 
 #include <cstdlib>
 #include <stdexcept>
 
-#include "quantiser_tables.h"
-#include "scan_orders.h"
+#include "zetutil/movra/format/quantiser_tables.h"
+#include "zetutil/movra/format/scan_orders.h"
 
 namespace zet::testing {
 

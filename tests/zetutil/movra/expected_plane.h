@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "coded_block.h"
+#include "tests/zetutil/movra/support/coded_block.h"
 
 namespace zet::testing {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "frame_index.h"
+#include "zetutil/movra/reader/frame_index.h"
 
 namespace zet {
 namespace {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "coded_planes.h"
-#include "movra_test_file.h"
-#include "plane_stream_writer.h"
-#include "random_blocks.h"
+#include "tests/zetutil/movra/coded_planes.h"
+#include "tests/zetutil/movra/movra_test_file.h"
+#include "tests/zetutil/movra/support/plane_stream_writer.h"
+#include "tests/zetutil/movra/support/random_blocks.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <string>
 #include <thread>
 
-#include "movra_reader.h"
-#include "movra_test_file.h"
-#include "movra_track.h"
-#include "reader_last_error.h"
-#include "temp_dir.h"
+#include "zetutil/movra/reader/movra_reader.h"
+#include "tests/zetutil/movra/movra_test_file.h"
+#include "zetutil/movra/sound/movra_track.h"
+#include "zetutil/movra/reader/reader_last_error.h"
+#include "tests/support/temp_dir.h"
 
 namespace zet {
 namespace {

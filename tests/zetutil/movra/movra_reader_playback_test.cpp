@@ -5,12 +5,12 @@
 #include <thread>
 #include <vector>
 
-#include "coded_planes.h"
-#include "expected_pixel.h"
-#include "movra_reader.h"
-#include "movra_test_file.h"
-#include "reader_last_error.h"
-#include "temp_dir.h"
+#include "tests/zetutil/movra/coded_planes.h"
+#include "tests/zetutil/movra/expected_pixel.h"
+#include "zetutil/movra/reader/movra_reader.h"
+#include "tests/zetutil/movra/movra_test_file.h"
+#include "zetutil/movra/reader/reader_last_error.h"
+#include "tests/support/temp_dir.h"
 
 namespace zet {
 namespace {

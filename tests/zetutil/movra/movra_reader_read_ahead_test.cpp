@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "movra_reader.h"
-#include "movra_test_file.h"
-#include "temp_dir.h"
+#include "zetutil/movra/reader/movra_reader.h"
+#include "tests/zetutil/movra/movra_test_file.h"
+#include "tests/support/temp_dir.h"
 
 namespace zet {
 namespace {

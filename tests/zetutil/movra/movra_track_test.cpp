@@ -5,12 +5,12 @@
 #include <tuple>
 #include <vector>
 
-#include "movra_reader.h"
-#include "movra_test_file.h"
-#include "movra_track.h"
-#include "sound_round_trip.h"
-#include "temp_dir.h"
-#include "test_signals.h"
+#include "zetutil/movra/reader/movra_reader.h"
+#include "tests/zetutil/movra/movra_test_file.h"
+#include "zetutil/movra/sound/movra_track.h"
+#include "tests/movramake/sound/sound_round_trip.h"
+#include "tests/support/temp_dir.h"
+#include "tests/movramake/sound/test_signals.h"
 
 namespace zet {
 namespace {

@@ -6,11 +6,11 @@
 #include <functional>
 #include <random>
 
-#include "bit_writer.h"
-#include "plane_stream_writer.h"
-#include "plane_under_test.h"
-#include "random_blocks.h"
-#include "test_seed.h"
+#include "tests/zetutil/movra/support/bit_writer.h"
+#include "tests/zetutil/movra/support/plane_stream_writer.h"
+#include "tests/zetutil/movra/plane_under_test.h"
+#include "tests/zetutil/movra/support/random_blocks.h"
+#include "tests/zetutil/movra/test_seed.h"
 
 namespace zet::testing {
 namespace {

@@ -2,13 +2,13 @@
 
 #include <random>
 
-#include "bit_writer.h"
-#include "expected_plane.h"
-#include "plane_stream_writer.h"
-#include "plane_under_test.h"
-#include "random_blocks.h"
-#include "scan_orders.h"
-#include "test_seed.h"
+#include "tests/zetutil/movra/support/bit_writer.h"
+#include "tests/zetutil/movra/expected_plane.h"
+#include "tests/zetutil/movra/support/plane_stream_writer.h"
+#include "tests/zetutil/movra/plane_under_test.h"
+#include "tests/zetutil/movra/support/random_blocks.h"
+#include "zetutil/movra/format/scan_orders.h"
+#include "tests/zetutil/movra/test_seed.h"
 
 namespace zet::testing {
 namespace {

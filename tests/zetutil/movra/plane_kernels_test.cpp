@@ -6,10 +6,10 @@
 #include <random>
 #include <vector>
 
-#include "expected_plane.h"
-#include "plane_kernels.h"
-#include "quantiser_tables.h"
-#include "test_seed.h"
+#include "tests/zetutil/movra/expected_plane.h"
+#include "zetutil/movra/dsp/plane_kernels.h"
+#include "zetutil/movra/format/quantiser_tables.h"
+#include "tests/zetutil/movra/test_seed.h"
 
 namespace zet {
 namespace {

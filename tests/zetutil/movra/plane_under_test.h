@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "expected_plane.h"
-#include "plane_decoder.h"
+#include "tests/zetutil/movra/expected_plane.h"
+#include "zetutil/movra/plane/plane_decoder.h"
 
 namespace zet::testing {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "prefix_codes.h"
+#include "zetutil/movra/format/prefix_codes.h"
 
 namespace zet {
 namespace {

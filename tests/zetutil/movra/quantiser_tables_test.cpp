@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "quantiser_tables.h"
+#include "zetutil/movra/format/quantiser_tables.h"
 
 namespace zet {
 namespace {

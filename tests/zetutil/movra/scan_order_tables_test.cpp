@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "scan_orders.h"
+#include "zetutil/movra/format/scan_orders.h"
 
 namespace zet {
 namespace {

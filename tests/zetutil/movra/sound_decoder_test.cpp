@@ -5,11 +5,11 @@
 #include <numbers>
 #include <vector>
 
-#include "sound_bit_writer.h"
-#include "sound_decoder.h"
-#include "sound_float.h"
-#include "sound_stream_layout.h"
-#include "sound_tables.h"
+#include "zetutil/movra/sound/sound_bit_writer.h"
+#include "zetutil/movra/sound/sound_decoder.h"
+#include "zetutil/movra/sound/sound_float.h"
+#include "zetutil/movra/sound/sound_stream_layout.h"
+#include "zetutil/movra/sound/sound_tables.h"
 
 namespace zet {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "movra_test_file.h"
-#include "movra_track.h"
-#include "sound_part.h"
+#include "tests/zetutil/movra/movra_test_file.h"
+#include "zetutil/movra/sound/movra_track.h"
+#include "zetutil/movra/reader/sound_part.h"
 
 namespace zet {
 namespace {

@@ -3,8 +3,8 @@
 #include <bit>
 #include <cmath>
 
-#include "sound_stream_layout.h"
-#include "sound_tables.h"
+#include "zetutil/movra/sound/sound_stream_layout.h"
+#include "zetutil/movra/sound/sound_tables.h"
 
 namespace zet {
 namespace {

@@ -9,10 +9,10 @@
 #include <random>
 #include <vector>
 
-#include "block_allocator.h"
-#include "sound_kernels.h"
-#include "sound_transform.h"
-#include "test_seed.h"
+#include "zetutil/core/block_allocator.h"
+#include "zetutil/movra/dsp/sound_kernels.h"
+#include "zetutil/movra/sound/sound_transform.h"
+#include "tests/zetutil/movra/test_seed.h"
 
 namespace zet {
 namespace {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/cpu.h"
-#include "test_seed.h"
-#include "yuv_row_converter.h"
+#include "tests/zetutil/movra/test_seed.h"
+#include "zetutil/movra/dsp/yuv_row_converter.h"
 
 namespace zet {
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "yuv_tables.h"
+#include "zetutil/movra/colour/yuv_tables.h"
 #include "zetutil.h"
 
 namespace zet {

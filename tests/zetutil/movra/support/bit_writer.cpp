@@ -1,4 +1,4 @@
-#include "bit_writer.h"
+#include "tests/zetutil/movra/support/bit_writer.h"
 
 namespace zet::testing {
 

@@ -1,6 +1,6 @@
-#include "coded_block.h"
+#include "tests/zetutil/movra/support/coded_block.h"
 
-#include "block_types.h"
+#include "zetutil/movra/format/block_types.h"
 
 namespace zet::testing {
 

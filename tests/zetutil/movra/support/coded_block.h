@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "coefficient_writer.h"
+#include "tests/zetutil/movra/support/coefficient_writer.h"
 
 namespace zet::testing {
 

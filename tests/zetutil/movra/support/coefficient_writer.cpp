@@ -1,4 +1,4 @@
-#include "coefficient_writer.h"
+#include "tests/zetutil/movra/support/coefficient_writer.h"
 
 #include <bit>
 #include <cstdlib>

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "bit_writer.h"
+#include "tests/zetutil/movra/support/bit_writer.h"
 
 namespace zet::testing {
 

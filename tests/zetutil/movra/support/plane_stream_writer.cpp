@@ -1,11 +1,11 @@
-#include "plane_stream_writer.h"
+#include "tests/zetutil/movra/support/plane_stream_writer.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstdlib>
 #include <stdexcept>
 
-#include "block_types.h"
+#include "zetutil/movra/format/block_types.h"
 
 namespace zet::testing {
 

@@ -13,9 +13,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "bit_writer.h"
-#include "coded_block.h"
-#include "tree_writer.h"
+#include "tests/zetutil/movra/support/bit_writer.h"
+#include "tests/zetutil/movra/support/coded_block.h"
+#include "tests/zetutil/movra/support/tree_writer.h"
 
 namespace zet::testing {
 

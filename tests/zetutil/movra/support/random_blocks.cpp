@@ -1,9 +1,9 @@
-#include "random_blocks.h"
+#include "tests/zetutil/movra/support/random_blocks.h"
 
 #include <algorithm>
 #include <set>
 
-#include "block_types.h"
+#include "zetutil/movra/format/block_types.h"
 
 namespace zet::testing {
 

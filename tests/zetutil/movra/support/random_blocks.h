@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "coded_block.h"
+#include "tests/zetutil/movra/support/coded_block.h"
 
 namespace zet::testing {
 

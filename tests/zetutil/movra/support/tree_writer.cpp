@@ -1,8 +1,8 @@
-#include "tree_writer.h"
+#include "tests/zetutil/movra/support/tree_writer.h"
 
 #include <stdexcept>
 
-#include "prefix_codes.h"
+#include "zetutil/movra/format/prefix_codes.h"
 
 namespace zet::testing {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "bit_writer.h"
+#include "tests/zetutil/movra/support/bit_writer.h"
 
 namespace zet::testing {
 

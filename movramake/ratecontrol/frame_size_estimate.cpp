@@ -1,0 +1,78 @@
+#include "movramake/ratecontrol/frame_size_estimate.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <vector>
+
+#include "movramake/ratecontrol/byte_entropy.h"
+#include "movramake/pipeline/processor_count.h"
+#include "movramake/pipeline/worker_pool.h"
+
+namespace movra {
+namespace {
+
+std::size_t planeBytes(unsigned plane, const PlaneGeometry& geometry) {
+  return plane == kCr || plane == kCb ? geometry.chromaBytes() : geometry.lumaBytes();
+}
+
+// The planes are counted in bands on the worker threads, since the caller
+// estimates every frame as it arrives while the helpers would wait. Adding
+// the bands' counts gives exactly the counts of one pass.
+constexpr std::size_t kBandBytes = 32 * 1024;
+
+// Counts of the values that take part, with one spare slot at the end for
+// those that do not, so that the loop has no branch to mispredict.
+using BandCounts = std::array<std::uint32_t, 257>;
+constexpr unsigned kLeftOut = 256;
+
+struct Band {
+  unsigned plane;
+  std::size_t begin, end;
+};
+
+// All values of a key frame; of other frames, those that changed by more
+// than 2 since the previous picture.
+void countBand(const std::uint8_t* plane, const std::uint8_t* previous, const Band& band, BandCounts& counts) {
+  if (!previous) {
+    for (std::size_t i = band.begin; i < band.end; ++i) ++counts[plane[i]];
+    return;
+  }
+  for (std::size_t i = band.begin; i < band.end; ++i) {
+    const bool changed = std::abs(plane[i] - previous[i]) > 2;
+    ++counts[changed ? plane[i] : kLeftOut];
+  }
+}
+
+}  // namespace
+
+std::uint64_t estimateFrameBytes(const FramePlanes& frame, const FramePlanes& previous, bool key,
+                                 const PlaneGeometry& geometry) {
+  std::vector<Band> bands;
+  for (unsigned p = 0; p < kPlaneCount; ++p) {
+    if (!frame.plane[p]) continue;
+    const std::size_t bytes = planeBytes(p, geometry);
+    for (std::size_t begin = 0; begin < bytes; begin += kBandBytes) {
+      bands.push_back({p, begin, std::min(bytes, begin + kBandBytes)});
+    }
+  }
+  std::vector<BandCounts> counts(bands.size(), BandCounts{});
+  runParallel(static_cast<std::uint32_t>(bands.size()), processorCount(), [&](std::uint32_t i) {
+    const Band& band = bands[i];
+    countBand(frame.plane[band.plane], key ? nullptr : previous.plane[band.plane], band, counts[i]);
+  });
+
+  std::uint64_t total = 0;
+  for (std::size_t i = 0; i < bands.size();) {
+    // Each plane's entropy is taken over its own counts.
+    ByteHistogram plane{};
+    const unsigned p = bands[i].plane;
+    for (; i < bands.size() && bands[i].plane == p; ++i) {
+      for (unsigned v = 0; v < 256; ++v) plane[v] += counts[i][v];
+    }
+    total += entropyBytes(plane);
+  }
+  return key ? total * 3 / 2 : total;
+}
+
+}  // namespace movra
