@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "tests/zetutil/movra/coded_planes.h"
-#include "tests/zetutil/movra/expected_pixel.h"
-#include "tests/zetutil/movra/movra_test_file.h"
+#include "tests/zetutil/movra/support/coded_planes.h"
+#include "tests/zetutil/movra/support/expected_pixel.h"
+#include "tests/zetutil/movra/support/movra_test_file.h"
 #include "tests/movramake/sound/sound_round_trip.h"
 #include "tests/support/temp_dir.h"
 #include "tests/movramake/sound/test_signals.h"

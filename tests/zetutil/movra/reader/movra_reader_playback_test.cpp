@@ -5,10 +5,10 @@
 #include <thread>
 #include <vector>
 
-#include "tests/zetutil/movra/coded_planes.h"
-#include "tests/zetutil/movra/expected_pixel.h"
+#include "tests/zetutil/movra/support/coded_planes.h"
+#include "tests/zetutil/movra/support/expected_pixel.h"
 #include "zetutil/movra/reader/movra_reader.h"
-#include "tests/zetutil/movra/movra_test_file.h"
+#include "tests/zetutil/movra/support/movra_test_file.h"
 #include "zetutil/movra/reader/reader_last_error.h"
 #include "tests/support/temp_dir.h"
 

@@ -1,4 +1,4 @@
-#include "tests/zetutil/movra/expected_plane.h"
+#include "tests/zetutil/movra/support/expected_plane.h"
 
 #include <cstdlib>
 #include <stdexcept>

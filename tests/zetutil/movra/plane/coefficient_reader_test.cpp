@@ -9,7 +9,7 @@
 #include "zetutil/movra/plane/bit_reader.h"
 #include "zetutil/movra/plane/coefficient_reader.h"
 #include "zetutil/movra/format/scan_orders.h"
-#include "tests/zetutil/movra/test_seed.h"
+#include "tests/support/test_seed.h"
 
 namespace zet {
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "zetutil/movra/reader/movra_reader.h"
-#include "tests/zetutil/movra/movra_test_file.h"
+#include "tests/zetutil/movra/support/movra_test_file.h"
 #include "tests/support/temp_dir.h"
 
 namespace zet {

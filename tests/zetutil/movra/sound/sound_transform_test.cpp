@@ -12,7 +12,7 @@
 #include "zetutil/core/block_allocator.h"
 #include "zetutil/movra/dsp/sound_kernels.h"
 #include "zetutil/movra/sound/sound_transform.h"
-#include "tests/zetutil/movra/test_seed.h"
+#include "tests/support/test_seed.h"
 
 namespace zet {
 namespace {

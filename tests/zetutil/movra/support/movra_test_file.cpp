@@ -1,4 +1,4 @@
-#include "tests/zetutil/movra/movra_test_file.h"
+#include "tests/zetutil/movra/support/movra_test_file.h"
 
 #include <algorithm>
 

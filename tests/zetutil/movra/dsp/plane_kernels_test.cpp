@@ -6,10 +6,10 @@
 #include <random>
 #include <vector>
 
-#include "tests/zetutil/movra/expected_plane.h"
+#include "tests/zetutil/movra/support/expected_plane.h"
 #include "zetutil/movra/dsp/plane_kernels.h"
 #include "zetutil/movra/format/quantiser_tables.h"
-#include "tests/zetutil/movra/test_seed.h"
+#include "tests/support/test_seed.h"
 
 namespace zet {
 namespace {

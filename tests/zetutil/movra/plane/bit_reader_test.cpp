@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "zetutil/movra/plane/bit_reader.h"
-#include "tests/zetutil/movra/test_seed.h"
+#include "tests/support/test_seed.h"
 
 namespace zet {
 namespace {

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "tests/zetutil/movra/expected_plane.h"
+#include "tests/zetutil/movra/support/expected_plane.h"
 #include "zetutil/movra/plane/plane_decoder.h"
 
 namespace zet::testing {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "zetutil/movra/reader/movra_reader.h"
-#include "tests/zetutil/movra/movra_test_file.h"
+#include "tests/zetutil/movra/support/movra_test_file.h"
 #include "zetutil/movra/sound/movra_track.h"
 #include "tests/movramake/sound/sound_round_trip.h"
 #include "tests/support/temp_dir.h"

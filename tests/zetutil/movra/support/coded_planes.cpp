@@ -1,4 +1,4 @@
-#include "tests/zetutil/movra/coded_planes.h"
+#include "tests/zetutil/movra/support/coded_planes.h"
 
 #include "tests/zetutil/movra/support/plane_stream_writer.h"
 

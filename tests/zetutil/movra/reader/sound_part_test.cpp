@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "tests/zetutil/movra/movra_test_file.h"
+#include "tests/zetutil/movra/support/movra_test_file.h"
 #include "zetutil/movra/sound/movra_track.h"
 #include "zetutil/movra/reader/sound_part.h"
 

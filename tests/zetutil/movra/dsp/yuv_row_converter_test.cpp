@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/cpu.h"
-#include "tests/zetutil/movra/test_seed.h"
+#include "tests/support/test_seed.h"
 #include "zetutil/movra/dsp/yuv_row_converter.h"
 
 namespace zet {

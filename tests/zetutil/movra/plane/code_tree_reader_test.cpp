@@ -6,7 +6,7 @@
 
 #include "tests/zetutil/movra/support/bit_writer.h"
 #include "zetutil/movra/plane/code_tree.h"
-#include "tests/zetutil/movra/test_seed.h"
+#include "tests/support/test_seed.h"
 
 namespace zet {
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/zetutil/movra/coded_planes.h"
-#include "tests/zetutil/movra/movra_test_file.h"
+#include "tests/zetutil/movra/support/coded_planes.h"
+#include "tests/zetutil/movra/support/movra_test_file.h"
 #include "tests/zetutil/movra/support/plane_stream_writer.h"
 #include "tests/zetutil/movra/support/random_blocks.h"
 

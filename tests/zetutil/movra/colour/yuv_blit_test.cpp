@@ -6,8 +6,8 @@
 #include <random>
 #include <vector>
 
-#include "tests/zetutil/movra/expected_pixel.h"
-#include "tests/zetutil/movra/test_seed.h"
+#include "tests/zetutil/movra/support/expected_pixel.h"
+#include "tests/support/test_seed.h"
 #include "zetutil.h"
 
 namespace {

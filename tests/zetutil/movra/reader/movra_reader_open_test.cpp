@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "zetutil/movra/reader/movra_reader.h"
-#include "tests/zetutil/movra/movra_test_file.h"
+#include "tests/zetutil/movra/support/movra_test_file.h"
 #include "zetutil/movra/sound/movra_track.h"
 #include "zetutil/movra/reader/reader_last_error.h"
 #include "tests/support/temp_dir.h"

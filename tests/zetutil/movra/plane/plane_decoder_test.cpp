@@ -3,12 +3,12 @@
 #include <random>
 
 #include "tests/zetutil/movra/support/bit_writer.h"
-#include "tests/zetutil/movra/expected_plane.h"
+#include "tests/zetutil/movra/support/expected_plane.h"
 #include "tests/zetutil/movra/support/plane_stream_writer.h"
-#include "tests/zetutil/movra/plane_under_test.h"
+#include "tests/zetutil/movra/plane/plane_under_test.h"
 #include "tests/zetutil/movra/support/random_blocks.h"
 #include "zetutil/movra/format/scan_orders.h"
-#include "tests/zetutil/movra/test_seed.h"
+#include "tests/support/test_seed.h"
 
 namespace zet::testing {
 namespace {
