@@ -8,7 +8,7 @@
 #include <optional>
 #include <type_traits>
 
-#include "zetutil/movra/reader/aligned_pieces.h"
+#include "zetutil/core/aligned_pieces.h"
 #include "zetutil/core/block_allocator.h"
 #include "movramake/sound/hearing_threshold.h"
 #include "movramake/sound/masking_model.h"

@@ -8,7 +8,7 @@
 #include <new>
 #include <type_traits>
 
-#include "zetutil/movra/reader/aligned_pieces.h"
+#include "zetutil/core/aligned_pieces.h"
 #include "zetutil/core/block_allocator.h"
 #include "zetutil/movra/sound/sound_bit_reader.h"
 #include "zetutil/movra/sound/sound_float.h"

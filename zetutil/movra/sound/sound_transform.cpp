@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "zetutil/movra/reader/aligned_pieces.h"
+#include "zetutil/core/aligned_pieces.h"
 
 namespace zet {
 
