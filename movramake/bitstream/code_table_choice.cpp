@@ -3,11 +3,16 @@
 #include <algorithm>
 #include <numeric>
 
+#include "zetutil/movra/format/stream_fields.h"
+
 namespace movra {
 namespace {
 
-constexpr unsigned kMaxListLength = 7;
-constexpr unsigned kMaxMergeDepth = 3;
+constexpr unsigned kMaxListLength = (1u << zet::kListedSymbolsBits) - 1;
+constexpr unsigned kMaxMergeDepth = (1u << zet::kMergePassesBits) - 1;
+
+// Bits of the list form naming the first n + 1 symbols, form bit aside.
+constexpr std::uint64_t listFormBits(unsigned n) { return zet::kListedSymbolsBits + zet::kListedSymbolBits * (n + 1); }
 
 struct Ranking {
   std::array<std::uint8_t, 16> bySymbol{};  // rank of each symbol
@@ -30,7 +35,7 @@ std::uint64_t orderCost(unsigned table, const std::array<std::uint8_t, 16>& orde
 }
 
 // The fewest bits table t can spend on the symbols: its shortest codes on
-// the commonest symbols, with the 7 bits the cheapest form takes to say so.
+// the commonest symbols, with the bits the cheapest form takes to say so.
 std::uint64_t leastCost(unsigned t, const SymbolCounts& counts, const Ranking& ranking) {
   static const auto sortedLengths = [] {
     std::array<std::array<std::uint8_t, 16>, zet::kPrefixCodeTables> lengths{};
@@ -40,7 +45,7 @@ std::uint64_t leastCost(unsigned t, const SymbolCounts& counts, const Ranking& r
     }
     return lengths;
   }();
-  std::uint64_t cost = 7;
+  std::uint64_t cost = listFormBits(0);
   for (unsigned j = 0; j < 16; ++j) cost += std::uint64_t{sortedLengths[t][j]} * counts[ranking.ranked[j]];
   return cost;
 }
@@ -66,7 +71,7 @@ Form bestListForm(unsigned t, const SymbolCounts& counts, const Ranking& ranking
     for (unsigned s = 0; s < 16; ++s) {
       if (!listed[s]) candidate.order[j++] = static_cast<std::uint8_t>(s);
     }
-    const std::uint64_t cost = 7 + 4 * n + orderCost(t, candidate.order, counts);
+    const std::uint64_t cost = listFormBits(n) + orderCost(t, candidate.order, counts);
     if (cost < best.cost) best = {cost, candidate};
   }
   return best;
@@ -86,7 +91,7 @@ Form bestMergeForm(unsigned t, const SymbolCounts& counts, const Ranking& rankin
   Form best;
   for (unsigned depth = 0;; ++depth) {
     working.mergeDepth = depth;
-    const std::uint64_t cost = 2 + working.sortBitCount + orderCost(t, working.order, counts);
+    const std::uint64_t cost = zet::kMergePassesBits + working.sortBitCount + orderCost(t, working.order, counts);
     if (cost < best.cost) best = {cost, working};
     if (depth == kMaxMergeDepth) break;
     const unsigned run = 2u << depth;
@@ -138,15 +143,15 @@ CodeTable chooseCodeTable(const SymbolCounts& counts) {
 }
 
 void writeCodeTable(BitWriter& out, const CodeTable& table) {
-  out.put(table.table, 4);
+  out.put(table.table, zet::kTreeTableBits);
   if (table.table == 0) return;
   out.putBit(table.listForm);
   if (table.listForm) {
-    out.put(table.listLength, 3);
-    for (unsigned j = 0; j <= table.listLength; ++j) out.put(table.order[j], 4);
+    out.put(table.listLength, zet::kListedSymbolsBits);
+    for (unsigned j = 0; j <= table.listLength; ++j) out.put(table.order[j], zet::kListedSymbolBits);
     return;
   }
-  out.put(table.mergeDepth, 2);
+  out.put(table.mergeDepth, zet::kMergePassesBits);
   for (unsigned i = 0; i < table.sortBitCount; ++i) out.putBit(table.sortBits[i]);
 }
 

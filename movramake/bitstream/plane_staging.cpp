@@ -8,6 +8,7 @@
 #include "movramake/blocks/pattern_coding.h"
 #include "movramake/blocks/residue_coding.h"
 #include "zetutil/movra/format/scan_orders.h"
+#include "zetutil/movra/format/stream_fields.h"
 #include "movramake/blocks/transform_coding.h"
 
 namespace movra {
@@ -24,13 +25,13 @@ class Stager {
       for (std::uint32_t column = 0; column < columns; ++column) {
         stageBlock(column * 8, row * 8, row * columns + column);
       }
-      for (unsigned b = 0; b < kBundles; ++b) staged_.rowEnds[b].push_back(staged_.values[b].size());
+      for (unsigned b = 0; b < zet::kBundleCount; ++b) staged_.rowEnds[b].push_back(staged_.values[b].size());
       staged_.rowBitEnds.push_back(staged_.blockBits.bitCount());
     }
   }
 
  private:
-  void push(BundleIndex bundle, int value) { staged_.values[bundle].push_back(value); }
+  void push(zet::BundleKind bundle, int value) { staged_.values[bundle].push_back(value); }
 
   BlockSamples gather(const std::uint8_t* plane, std::uint32_t x, std::uint32_t y) const {
     BlockSamples block{};
@@ -47,34 +48,34 @@ class Stager {
   // A block of the types that need no previous picture, from `samples`
   // (the block itself, or an area reduced to 8 x 8); returns what the
   // decoder rebuilds.
-  BlockSamples stageSelfContained(std::uint8_t type, std::uint16_t parameter, const BlockSamples& samples) {
+  BlockSamples stageSelfContained(zet::BlockType type, std::uint16_t parameter, const BlockSamples& samples) {
     switch (type) {
-      case kFillBlock: {
-        push(kColorsBundle, parameter & 0xFF);
+      case zet::BlockType::kFill: {
+        push(zet::kColorsBundle, parameter & 0xFF);
         BlockSamples block;
         block.fill(static_cast<std::uint8_t>(parameter));
         return block;
       }
-      case kPatternBlock: {
+      case zet::BlockType::kPattern: {
         const PatternColours colours{static_cast<std::uint8_t>(parameter & 0xFF),
                                      static_cast<std::uint8_t>(parameter >> 8)};
         const std::array<std::uint8_t, 8> rows = patternRows(samples, colours);
-        push(kColorsBundle, colours.low);
-        push(kColorsBundle, colours.high);
-        for (const std::uint8_t row : rows) push(kPatternsBundle, row);
+        push(zet::kColorsBundle, colours.low);
+        push(zet::kColorsBundle, colours.high);
+        for (const std::uint8_t row : rows) push(zet::kPatternsBundle, row);
         return patternBlock(rows, colours);
       }
-      case kRunBlock:
+      case zet::BlockType::kRun:
         return stageRun(parameter, samples);
-      case kIntraBlock: {
+      case zet::BlockType::kIntra: {
         const Coefficients quantised = quantisedBlock(samples, QuantiserKind::kIntra, parameter);
-        push(kIntraDcBundle, quantised[0]);
+        push(zet::kIntraDcBundle, quantised[0]);
         writeTransformCoefficients(staged_.blockBits, quantised.data());
-        staged_.blockBits.put(parameter, 4);
+        staged_.blockBits.put(parameter, zet::kQuantiserBits);
         return reconstructIntra(quantised, parameter);
       }
-      default:  // kRawBlock
-        for (const std::uint8_t value : samples) push(kColorsBundle, value);
+      default:  // RAW
+        for (const std::uint8_t value : samples) push(zet::kColorsBundle, value);
         return samples;
     }
   }
@@ -91,9 +92,9 @@ class Stager {
     BlockSamples differences{};
     for (unsigned p = 0; p < 64; ++p) differences[p] = static_cast<std::uint8_t>(source[p] - prediction[p]);
     const Coefficients quantised = quantisedBlock(differences, QuantiserKind::kInter, q);
-    push(kInterDcBundle, quantised[0]);
+    push(zet::kInterDcBundle, quantised[0]);
     writeTransformCoefficients(staged_.blockBits, quantised.data());
-    staged_.blockBits.put(q, 4);
+    staged_.blockBits.put(q, zet::kQuantiserBits);
     return reconstructInter(quantised, q, prediction);
   }
 
@@ -101,22 +102,22 @@ class Stager {
     const unsigned scan = parameter >> 8;
     const BlockSamples filled = fillRuns(scanned(samples, scan), parameter & 0xFF).values;
     const RunSegments segments = segmentRuns(filled);
-    staged_.blockBits.put(scan, 4);
+    staged_.blockBits.put(scan, zet::kRunScanBits);
     for (unsigned s = 0; s < segments.count; ++s) {
       const RunSegment& segment = segments.segments[s];
       staged_.blockBits.putBit(segment.repeat);
-      push(kRunsBundle, segment.length - 1);
+      push(zet::kRunsBundle, segment.length - 1);
       const unsigned colours = segment.repeat ? 1 : segment.length;
-      for (unsigned i = 0; i < colours; ++i) push(kColorsBundle, filled[segment.start + i]);
+      for (unsigned i = 0; i < colours; ++i) push(zet::kColorsBundle, filled[segment.start + i]);
     }
-    if (segments.lastAlone) push(kColorsBundle, filled[63]);
+    if (segments.lastAlone) push(zet::kColorsBundle, filled[63]);
     BlockSamples block{};
     for (unsigned k = 0; k < 64; ++k) block[zet::runScanOrders[scan][k]] = filled[k];
     return block;
   }
 
   BlockSamples stageResidue(std::uint16_t maskCount, const BlockSamples& source, const BlockSamples& prediction) {
-    staged_.blockBits.put(maskCount, 7);
+    staged_.blockBits.put(maskCount, zet::kMaskCountBits);
     std::array<std::int8_t, 64> differences{};
     for (unsigned p = 0; p < 64; ++p) {
       differences[p] = static_cast<std::int8_t>(static_cast<std::uint8_t>(source[p] - prediction[p]));
@@ -129,8 +130,8 @@ class Stager {
     return block;
   }
 
-  void stageScaledArea(std::uint8_t subtype, std::uint16_t parameter, std::uint32_t x, std::uint32_t y) {
-    push(kBlockSubtypesBundle, subtype);
+  void stageScaledArea(zet::BlockType subtype, std::uint16_t parameter, std::uint32_t x, std::uint32_t y) {
+    push(zet::kBlockSubtypesBundle, static_cast<int>(subtype));
     AreaSamples area{};
     for (unsigned row = 0; row < 16; ++row) {
       std::memcpy(area.data() + row * 16, plane_.source + std::size_t{y + row} * plane_.width + x, 16);
@@ -146,25 +147,27 @@ class Stager {
     const CandidateList& list = plane_.blocks[index];
     const Candidate& chosen = list.chosen;
     if (chosen.type == kCoveredBlock) return;
-    push(kBlockTypesBundle, chosen.type);
-    if (chosen.type == kScaledBlock) {
-      if (plane_.subtypes[index] != 0) stageScaledArea(plane_.subtypes[index], chosen.parameter, x, y);
+    push(zet::kBlockTypesBundle, static_cast<int>(chosen.type));
+    if (chosen.type == zet::BlockType::kScaled) {
+      if (plane_.subtypes[index] != 0) {
+        stageScaledArea(static_cast<zet::BlockType>(plane_.subtypes[index]), chosen.parameter, x, y);
+      }
       return;
     }
     const BlockSamples source = gather(plane_.source, x, y);
     switch (chosen.type) {
-      case kSkipBlock:
+      case zet::BlockType::kSkip:
         store(gather(plane_.reference, x, y), x, y);
         return;
-      case kMotionBlock:
-      case kResidueBlock:
-      case kInterBlock: {
-        push(kXOffsetsBundle, list.dx);
-        push(kYOffsetsBundle, list.dy);
+      case zet::BlockType::kMotion:
+      case zet::BlockType::kResidue:
+      case zet::BlockType::kInter: {
+        push(zet::kXOffsetsBundle, list.dx);
+        push(zet::kYOffsetsBundle, list.dy);
         const BlockSamples prediction = gather(plane_.reference, x + list.dx, y + list.dy);
-        if (chosen.type == kMotionBlock) {
+        if (chosen.type == zet::BlockType::kMotion) {
           store(prediction, x, y);
-        } else if (chosen.type == kResidueBlock) {
+        } else if (chosen.type == zet::BlockType::kResidue) {
           store(stageResidue(chosen.parameter, source, prediction), x, y);
         } else {
           store(stageInter(chosen.parameter, source, prediction), x, y);

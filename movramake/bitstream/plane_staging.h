@@ -10,25 +10,13 @@
 
 #include "movramake/bitstream/bit_recorder.h"
 #include "movramake/blocks/block_candidate.h"
+#include "zetutil/movra/format/bundle_order.h"
 
 namespace movra {
 
-enum BundleIndex : unsigned {
-  kBlockTypesBundle,
-  kBlockSubtypesBundle,
-  kColorsBundle,
-  kPatternsBundle,
-  kXOffsetsBundle,
-  kYOffsetsBundle,
-  kIntraDcBundle,
-  kInterDcBundle,
-  kRunsBundle,
-};
-inline constexpr unsigned kBundles = 9;
-
 // Marks, in a block's chosen type, the blocks of a scaled area that the
 // decoder passes over (the two right-hand ones).
-inline constexpr std::uint8_t kCoveredBlock = 0xFE;
+inline constexpr zet::BlockType kCoveredBlock = static_cast<zet::BlockType>(0xFE);
 
 struct PlaneToCode {
   const std::uint8_t* source = nullptr;
@@ -37,17 +25,17 @@ struct PlaneToCode {
   std::uint32_t width = 0;  // multiples of 8; rows are `width` apart in all three planes
   std::uint32_t height = 0;
   // One list per 8 x 8 block, row by row, with its choice: a scaled area's
-  // top-left block has type kScaledBlock and its sub type in `subtype`, its
-  // bottom-left block type kScaledBlock with `subtype` 0, the right-hand
-  // blocks kCoveredBlock.
+  // top-left block has type SCALED and its sub type in `subtypes`, its
+  // bottom-left block type SCALED with sub type 0, the right-hand blocks
+  // kCoveredBlock.
   const CandidateList* blocks = nullptr;
   const std::uint8_t* subtypes = nullptr;
 };
 
 struct StagedPlane {
-  std::array<std::vector<std::int32_t>, kBundles> values;
+  std::array<std::vector<std::int32_t>, zet::kBundleCount> values;
   // For each bundle, the number of its values after each block row.
-  std::array<std::vector<std::size_t>, kBundles> rowEnds;
+  std::array<std::vector<std::size_t>, zet::kBundleCount> rowEnds;
   BitRecorder blockBits;
   std::vector<std::uint64_t> rowBitEnds;
 };

@@ -6,50 +6,31 @@
 
 #include "movramake/bitstream/bit_writer.h"
 #include "movramake/bitstream/code_table_choice.h"
+#include "zetutil/movra/format/stream_fields.h"
 
 namespace movra {
 namespace {
 
-constexpr std::size_t kBatchValues = 512;
-
-// Trees in the order the decoder reads them.
-enum TreeIndex : unsigned {
-  kBlockTypesTree = 0,
-  kBlockSubtypesTree = 1,
-  kFirstColorHighTree = 2,  // 16 of them, by the previous colour's high nibble
-  kColorsTree = 18,
-  kPatternsTree = 19,
-  kXOffsetsTree = 20,
-  kYOffsetsTree = 21,
-  kRunsTree = 22,
-};
-constexpr unsigned kTrees = 23;
-
 // A run of `repeats` values equal to the one before, as the symbols that
-// carry it: repeat codes for 32, 12, 8 and 4, the rest as the value itself.
+// carry it, greedily: the longest repeat code shorter than what is left,
+// and the last four or fewer as the value itself.
 template <typename Emit>
 void splitRepeats(unsigned repeats, unsigned value, Emit&& emit) {
-  while (repeats > 0) {
-    if (repeats > 32) {
-      emit(15u), repeats -= 32;
-    } else if (repeats > 12) {
-      emit(14u), repeats -= 12;
-    } else if (repeats > 8) {
-      emit(13u), repeats -= 8;
-    } else if (repeats > 4) {
-      emit(12u), repeats -= 4;
-    } else {
-      for (; repeats > 0; --repeats) emit(value);
-    }
+  while (repeats > zet::kRepeatCounts[0]) {
+    std::size_t code = zet::kRepeatCounts.size() - 1;
+    while (repeats <= zet::kRepeatCounts[code]) --code;
+    emit(zet::kFirstRepeatSymbol + static_cast<unsigned>(code));
+    repeats -= zet::kRepeatCounts[code];
   }
+  for (; repeats > 0; --repeats) emit(value);
 }
 
 unsigned magnitudeOf(std::int32_t value) { return static_cast<unsigned>(std::abs(value)); }
 
-std::array<SymbolCounts, kTrees> countSymbols(const StagedPlane& staged) {
-  std::array<SymbolCounts, kTrees> counts{};
-  for (const BundleIndex bundle : {kBlockTypesBundle, kBlockSubtypesBundle}) {
-    SymbolCounts& tree = counts[bundle == kBlockTypesBundle ? kBlockTypesTree : kBlockSubtypesTree];
+std::array<SymbolCounts, zet::kCodeTreeCount> countSymbols(const StagedPlane& staged) {
+  std::array<SymbolCounts, zet::kCodeTreeCount> counts{};
+  for (const zet::BundleKind bundle : {zet::kBlockTypesBundle, zet::kBlockSubtypesBundle}) {
+    SymbolCounts& tree = counts[bundle == zet::kBlockTypesBundle ? zet::kBlockTypesTree : zet::kBlockSubtypesTree];
     const auto& values = staged.values[bundle];
     int previous = 0;
     unsigned pending = 0;
@@ -70,18 +51,18 @@ std::array<SymbolCounts, kTrees> countSymbols(const StagedPlane& staged) {
     }
   }
   unsigned previousHigh = 0;
-  for (const std::int32_t colour : staged.values[kColorsBundle]) {
-    ++counts[kFirstColorHighTree + previousHigh][colour >> 4];
-    ++counts[kColorsTree][colour & 15];
+  for (const std::int32_t colour : staged.values[zet::kColorsBundle]) {
+    ++counts[zet::kFirstColorHighTree + previousHigh][colour >> 4];
+    ++counts[zet::kColorsTree][colour & 15];
     previousHigh = static_cast<unsigned>(colour >> 4);
   }
-  for (const std::int32_t row : staged.values[kPatternsBundle]) {
-    ++counts[kPatternsTree][row & 15];
-    ++counts[kPatternsTree][row >> 4];
+  for (const std::int32_t row : staged.values[zet::kPatternsBundle]) {
+    ++counts[zet::kPatternsTree][row & 15];
+    ++counts[zet::kPatternsTree][row >> 4];
   }
-  for (const std::int32_t dx : staged.values[kXOffsetsBundle]) ++counts[kXOffsetsTree][magnitudeOf(dx)];
-  for (const std::int32_t dy : staged.values[kYOffsetsBundle]) ++counts[kYOffsetsTree][magnitudeOf(dy)];
-  for (const std::int32_t run : staged.values[kRunsBundle]) ++counts[kRunsTree][run];
+  for (const std::int32_t dx : staged.values[zet::kXOffsetsBundle]) ++counts[zet::kXOffsetsTree][magnitudeOf(dx)];
+  for (const std::int32_t dy : staged.values[zet::kYOffsetsBundle]) ++counts[zet::kYOffsetsTree][magnitudeOf(dy)];
+  for (const std::int32_t run : staged.values[zet::kRunsBundle]) ++counts[zet::kRunsTree][run];
   return counts;
 }
 
@@ -92,7 +73,7 @@ std::vector<std::size_t> batchEnds(const std::vector<std::size_t>& rowEnds) {
   std::vector<std::size_t> ends;
   std::size_t start = 0;
   for (const std::size_t rowEnd : rowEnds) {
-    if (rowEnd - start >= kBatchValues) {
+    if (rowEnd - start >= zet::kBatchCloseValues) {
       ends.push_back(rowEnd);
       start = rowEnd;
     }
@@ -103,14 +84,11 @@ std::vector<std::size_t> batchEnds(const std::vector<std::size_t>& rowEnds) {
 
 class StreamWriter {
  public:
-  StreamWriter(BitWriter& out, const StagedPlane& staged, const std::array<CodeTable, kTrees>& tables,
+  StreamWriter(BitWriter& out, const StagedPlane& staged, const std::array<CodeTable, zet::kCodeTreeCount>& tables,
                std::uint32_t blocksPerRow, BundleUsage& usage)
       : out_(out), staged_(staged), tables_(tables), usage_(usage) {
-    const std::uint32_t basis[kBundles] = {blocksPerRow,     blocksPerRow / 2, blocksPerRow * 64,
-                                           blocksPerRow * 8, blocksPerRow,     blocksPerRow,
-                                           blocksPerRow,     blocksPerRow,     blocksPerRow * 48};
-    for (unsigned b = 0; b < kBundles; ++b) {
-      countBits_[b] = static_cast<unsigned>(std::bit_width(511u + basis[b]));
+    for (unsigned b = 0; b < zet::kBundleCount; ++b) {
+      countBits_[b] = zet::countFieldBits(static_cast<zet::BundleKind>(b), blocksPerRow);
       ends_[b] = batchEnds(staged.rowEnds[b]);
       usage_.values[b] = static_cast<std::uint32_t>(staged.values[b].size());
     }
@@ -119,7 +97,7 @@ class StreamWriter {
   // Before block row `row`: a new batch for every bundle whose last batch
   // its blocks have used up, or the end mark once no batch is left.
   void refill(std::size_t row) {
-    for (unsigned b = 0; b < kBundles; ++b) {
+    for (unsigned b = 0; b < zet::kBundleCount; ++b) {
       const std::size_t used = row == 0 ? 0 : staged_.rowEnds[b][row - 1];
       if (ended_[b] || used < written_[b]) continue;
       const std::uint64_t before = out_.bitCount();
@@ -128,7 +106,7 @@ class StreamWriter {
         ended_[b] = true;
       } else {
         const std::size_t end = ends_[b][nextBatch_[b]++];
-        writeBatch(static_cast<BundleIndex>(b), written_[b], end);
+        writeBatch(static_cast<zet::BundleKind>(b), written_[b], end);
         if (end == written_[b]) ended_[b] = true;
         written_[b] = end;
       }
@@ -140,8 +118,8 @@ class StreamWriter {
   void symbol(unsigned tree, unsigned value) { tables_[tree].writeSymbol(out_, value); }
 
   void colour(std::int32_t value) {
-    symbol(kFirstColorHighTree + previousHigh_, static_cast<unsigned>(value >> 4));
-    symbol(kColorsTree, static_cast<unsigned>(value & 15));
+    symbol(zet::kFirstColorHighTree + previousHigh_, static_cast<unsigned>(value >> 4));
+    symbol(zet::kColorsTree, static_cast<unsigned>(value & 15));
     previousHigh_ = static_cast<unsigned>(value >> 4);
   }
 
@@ -150,7 +128,7 @@ class StreamWriter {
     if (value != 0) out_.putBit(value < 0);
   }
 
-  void writeBatch(BundleIndex bundle, std::size_t first, std::size_t last) {
+  void writeBatch(zet::BundleKind bundle, std::size_t first, std::size_t last) {
     const std::vector<std::int32_t>& all = staged_.values[bundle];
     const auto begin = all.begin() + static_cast<std::ptrdiff_t>(first);
     const auto end = all.begin() + static_cast<std::ptrdiff_t>(last);
@@ -158,12 +136,12 @@ class StreamWriter {
     if (first == last) return;
     const bool allZero = std::all_of(begin, end, [](std::int32_t v) { return v == 0; });
     switch (bundle) {
-      case kBlockTypesBundle:
-      case kBlockSubtypesBundle:
+      case zet::kBlockTypesBundle:
+      case zet::kBlockSubtypesBundle:
         if (allZero) return zeroFill();
         out_.putBit(false);
-        return writeTypes(bundle == kBlockTypesBundle ? kBlockTypesTree : kBlockSubtypesTree, begin, end);
-      case kColorsBundle:
+        return writeTypes(bundle == zet::kBlockTypesBundle ? zet::kBlockTypesTree : zet::kBlockSubtypesTree, begin, end);
+      case zet::kColorsBundle:
         if (std::all_of(begin, end, [&](std::int32_t v) { return v == *begin; })) {
           out_.putBit(true);
           return colour(*begin);
@@ -171,34 +149,34 @@ class StreamWriter {
         out_.putBit(false);
         for (auto v = begin; v != end; ++v) colour(*v);
         return;
-      case kPatternsBundle:
+      case zet::kPatternsBundle:
         for (auto v = begin; v != end; ++v) {
-          symbol(kPatternsTree, static_cast<unsigned>(*v & 15));
-          symbol(kPatternsTree, static_cast<unsigned>(*v >> 4));
+          symbol(zet::kPatternsTree, static_cast<unsigned>(*v & 15));
+          symbol(zet::kPatternsTree, static_cast<unsigned>(*v >> 4));
         }
         return;
-      case kXOffsetsBundle:
-      case kYOffsetsBundle: {
+      case zet::kXOffsetsBundle:
+      case zet::kYOffsetsBundle: {
         if (allZero) return zeroFill();
         out_.putBit(false);
-        const unsigned tree = bundle == kXOffsetsBundle ? kXOffsetsTree : kYOffsetsTree;
+        const unsigned tree = bundle == zet::kXOffsetsBundle ? zet::kXOffsetsTree : zet::kYOffsetsTree;
         for (auto v = begin; v != end; ++v) signedMagnitude(tree, *v);
         return;
       }
-      case kIntraDcBundle:
-      case kInterDcBundle:
-        return writeDcValues(bundle == kInterDcBundle, begin, end);
-      case kRunsBundle:
+      case zet::kIntraDcBundle:
+      case zet::kInterDcBundle:
+        return writeDcValues(bundle == zet::kInterDcBundle, begin, end);
+      case zet::kRunsBundle:
         if (allZero) return zeroFill();
         out_.putBit(false);
-        for (auto v = begin; v != end; ++v) symbol(kRunsTree, static_cast<unsigned>(*v));
+        for (auto v = begin; v != end; ++v) symbol(zet::kRunsTree, static_cast<unsigned>(*v));
         return;
     }
   }
 
   void zeroFill() {
     out_.putBit(true);
-    out_.put(0, 4);
+    out_.put(0, zet::kFillValueBits);
   }
 
   template <typename Iterator>
@@ -224,18 +202,19 @@ class StreamWriter {
   template <typename Iterator>
   void writeDcValues(bool isSigned, Iterator begin, Iterator end) {
     if (isSigned) {
-      out_.put(magnitudeOf(*begin), 10);
+      out_.put(magnitudeOf(*begin), zet::kInterDcMagnitudeBits);
       if (*begin != 0) out_.putBit(*begin < 0);
     } else {
-      out_.put(static_cast<std::uint32_t>(*begin), 11);
+      out_.put(static_cast<std::uint32_t>(*begin), zet::kIntraDcBits);
     }
-    for (auto group = begin + 1; group < end; group += std::min<std::ptrdiff_t>(8, end - group)) {
-      const auto groupEnd = group + std::min<std::ptrdiff_t>(8, end - group);
+    constexpr auto kGroup = static_cast<std::ptrdiff_t>(zet::kDcGroupSize);
+    for (auto group = begin + 1; group < end; group += std::min(kGroup, end - group)) {
+      const auto groupEnd = group + std::min(kGroup, end - group);
       unsigned width = 0;
       for (auto v = group; v != groupEnd; ++v) {
         width = std::max(width, static_cast<unsigned>(std::bit_width(magnitudeOf(*v - *(v - 1)))));
       }
-      out_.put(width, 4);
+      out_.put(width, zet::kDcDeltaWidthBits);
       if (width == 0) continue;
       for (auto v = group; v != groupEnd; ++v) {
         const std::int32_t delta = *v - *(v - 1);
@@ -247,13 +226,13 @@ class StreamWriter {
 
   BitWriter& out_;
   const StagedPlane& staged_;
-  const std::array<CodeTable, kTrees>& tables_;
+  const std::array<CodeTable, zet::kCodeTreeCount>& tables_;
   BundleUsage& usage_;
-  std::array<unsigned, kBundles> countBits_{};
-  std::array<std::vector<std::size_t>, kBundles> ends_;
-  std::array<std::size_t, kBundles> nextBatch_{};
-  std::array<std::size_t, kBundles> written_{};  // values in the batches written so far
-  std::array<bool, kBundles> ended_{};
+  std::array<unsigned, zet::kBundleCount> countBits_{};
+  std::array<std::vector<std::size_t>, zet::kBundleCount> ends_;
+  std::array<std::size_t, zet::kBundleCount> nextBatch_{};
+  std::array<std::size_t, zet::kBundleCount> written_{};  // values in the batches written so far
+  std::array<bool, zet::kBundleCount> ended_{};
   unsigned previousHigh_ = 0;
 };
 
@@ -263,10 +242,10 @@ CodedPlane codePlane(const PlaneToCode& plane, std::uint8_t* out, std::size_t ca
   StagedPlane staged;
   stagePlane(plane, staged);
 
-  const std::array<SymbolCounts, kTrees> counts = countSymbols(staged);
-  std::array<CodeTable, kTrees> tables;
+  const std::array<SymbolCounts, zet::kCodeTreeCount> counts = countSymbols(staged);
+  std::array<CodeTable, zet::kCodeTreeCount> tables;
   BitWriter writer(out, capacity);
-  for (unsigned t = 0; t < kTrees; ++t) {
+  for (unsigned t = 0; t < zet::kCodeTreeCount; ++t) {
     tables[t] = chooseCodeTable(counts[t]);
     writeCodeTable(writer, tables[t]);
   }

@@ -13,8 +13,8 @@ namespace movra {
 
 // What each bundle cost in the plane, for the next frame's estimates.
 struct BundleUsage {
-  std::array<std::uint32_t, kBundles> values{};
-  std::array<std::uint32_t, kBundles> bits{};  // count fields and form bits included
+  std::array<std::uint32_t, zet::kBundleCount> values{};
+  std::array<std::uint32_t, zet::kBundleCount> bits{};  // count fields and form bits included
 };
 
 struct CodedPlane {

@@ -67,19 +67,19 @@ void buildAreaCandidates(const AreaInputs& inputs, const BlockCosts& costs, Cand
   const std::uint8_t colour = areaFillColour(inputs.source);
   fill.fill(colour);
   const std::uint32_t fillError = sad256(fill, inputs.source);
-  pool.add({kFillBlock, colour, costs.colour, fillError});
+  pool.add({zet::BlockType::kFill, colour, costs.colour, fillError});
   if (fillError != 0) {
     const BlockSamples sorted = sortedSamples(reduced);
     if (const auto colours = choosePatternColours(sorted)) {
       const BlockSamples pattern = patternBlock(patternRows(reduced, *colours), *colours);
-      pool.add({kPatternBlock, static_cast<std::uint16_t>(colours->low + 256 * colours->high),
+      pool.add({zet::BlockType::kPattern, static_cast<std::uint16_t>(colours->low + 256 * colours->high),
                 2 * costs.colour + costs.pattern, expandedError(pattern, inputs.source)});
     }
     const unsigned scan = chooseRunScan(reduced);
     addRunFamily(scan, RunSplitter(scanned(reduced, scan), scannedCells(inputs.source, scan)), costs, pool);
     addIntraFamily(reduced, costs, [&](const BlockSamples& rebuilt) { return expandedError(rebuilt, inputs.source); },
                    pool);
-    pool.add({kRawBlock, 0, 64 * costs.colour, expandedError(reduced, inputs.source)});
+    pool.add({zet::BlockType::kRaw, 0, 64 * costs.colour, expandedError(reduced, inputs.source)});
   }
 
   reduceToStaircase(pool);

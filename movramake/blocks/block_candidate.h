@@ -5,26 +5,16 @@
 #include <array>
 #include <cstdint>
 
+#include "zetutil/movra/format/block_types.h"
+
 namespace movra {
 
-// Block types as the bit stream codes them, plus the keep-four entry of an
-// area's list (its four 8 x 8 blocks stay as they were allocated).
-enum BlockKind : std::uint8_t {
-  kSkipBlock = 0,
-  kScaledBlock = 1,
-  kMotionBlock = 2,
-  kRunBlock = 3,
-  kResidueBlock = 4,
-  kIntraBlock = 5,
-  kFillBlock = 6,
-  kInterBlock = 7,
-  kPatternBlock = 8,
-  kRawBlock = 9,
-  kKeepFour = 15,
-};
+// The keep-four entry of an area's list: its four 8 x 8 blocks stay as they
+// were allocated. A type code the bit stream leaves unused.
+inline constexpr zet::BlockType kKeepFour = static_cast<zet::BlockType>(15);
 
 struct Candidate {
-  std::uint8_t type = 0;
+  zet::BlockType type = zet::BlockType::kSkip;
   // Quantiser, colour, scan x 256 + threshold, mask count, or low + 256 x
   // high colour, by type.
   std::uint16_t parameter = 0;

@@ -9,6 +9,8 @@
 #include "movramake/blocks/residue_coding.h"
 #include "movramake/dsp/sample_sort.h"
 #include "movramake/blocks/transform_coding.h"
+#include "zetutil/movra/format/rate_units.h"
+#include "zetutil/movra/format/stream_fields.h"
 
 namespace movra {
 namespace {
@@ -38,14 +40,15 @@ void addResidueFamily(const BlockInputs& inputs, const BlockCosts& costs, Candid
     const auto error = static_cast<std::uint32_t>(std::abs(rebuilt - inputs.source[use.position]));
     distortion = distortion - errors[use.position] + error;
     errors[use.position] = error;
-    const std::uint32_t rate = costs.motion + 1792 + 256 * static_cast<std::uint32_t>(use.bitsSoFar);
-    pool.add({kResidueBlock, static_cast<std::uint16_t>(use.index), rate, distortion});
+    const std::uint32_t rate =
+        costs.motion + zet::kRateUnitsPerBit * (zet::kMaskCountBits + static_cast<std::uint32_t>(use.bitsSoFar));
+    pool.add({zet::BlockType::kResidue, static_cast<std::uint16_t>(use.index), rate, distortion});
     return distortion != 0 && use.index < kLastResidueCandidate;
   });
 }
 
-// Intra DC values have 11 bits; inter DC values 10 bits and a sign.
-constexpr std::int32_t kLargestInterDc = 1023;
+// Inter DC values are sent as a magnitude and a sign.
+constexpr std::int32_t kLargestInterDc = (1 << zet::kInterDcMagnitudeBits) - 1;
 
 // The INTRA candidates, each with the error `measure(trials, trial)`.
 template <typename Measure>
@@ -57,8 +60,8 @@ void addIntraCandidates(const BlockSamples& samples, const BlockCosts& costs, Ca
     const QuantiserTrial trial = trials(q);
     if (trial.ac.allZero) return;
     if (!trial.ac.allCodable) continue;
-    const std::uint32_t rate = costs.intraDc + 256 * trial.bits + 1024;
-    pool.add({kIntraBlock, static_cast<std::uint16_t>(q), rate, measure(trials, trial)});
+    const std::uint32_t rate = costs.intraDc + zet::kRateUnitsPerBit * (trial.bits + zet::kQuantiserBits);
+    pool.add({zet::BlockType::kIntra, static_cast<std::uint16_t>(q), rate, measure(trials, trial)});
   }
 }
 
@@ -84,8 +87,9 @@ void addInterFamily(const BlockInputs& inputs, const BlockCosts& costs, Candidat
   for (unsigned q = 0; q < 16; ++q) {
     const QuantiserTrial trial = trials(q);
     if (std::abs(trial.dc) <= kLargestInterDc && trial.ac.allCodable) {
-      const std::uint32_t rate = costs.interDc + 256 * trial.bits + costs.motion + 1024;
-      pool.add({kInterBlock, static_cast<std::uint16_t>(q), rate, trial.error});
+      const std::uint32_t rate =
+          costs.interDc + zet::kRateUnitsPerBit * (trial.bits + zet::kQuantiserBits) + costs.motion;
+      pool.add({zet::BlockType::kInter, static_cast<std::uint16_t>(q), rate, trial.error});
     }
     if (trial.ac.allZero) return;
   }
@@ -101,8 +105,9 @@ void addRunFamily(unsigned scan, RunSplitter splitter, const BlockCosts& costs, 
   CandidatePool family;
   for (std::uint32_t threshold = 0; threshold < 256;) {
     const RunSplit split = splitter.split(threshold);
-    const std::uint32_t rate = 1024 + runBlockCost(split.sameAsNext, costs.run, costs.colour);
-    family.add({kRunBlock, static_cast<std::uint16_t>(scan * 256 + threshold), rate, split.error});
+    const std::uint32_t rate =
+        zet::kRateUnitsPerBit * zet::kRunScanBits + runBlockCost(split.sameAsNext, costs.run, costs.colour);
+    family.add({zet::BlockType::kRun, static_cast<std::uint16_t>(scan * 256 + threshold), rate, split.error});
     threshold = split.nextThreshold;
   }
   reduceToStaircase(family);
@@ -115,19 +120,19 @@ void buildBlockCandidates(const BlockInputs& inputs, const BlockCosts& costs, Ca
   bool complete = false;
   if (inputs.inter) {
     const std::uint32_t unchanged = sad64(inputs.reference.data(), source.data());
-    pool.add({kSkipBlock, 0, 0, unchanged});
+    pool.add({zet::BlockType::kSkip, 0, 0, unchanged});
     complete = unchanged == 0;
   }
   const BlockSamples sorted = sortedSamples(source);
   if (!complete) {
     const std::uint8_t colour = fillColour(sorted);
     const std::uint32_t fillError = sad64(filled(colour).data(), source.data());
-    pool.add({kFillBlock, colour, costs.colour, fillError});
+    pool.add({zet::BlockType::kFill, colour, costs.colour, fillError});
     complete = fillError == 0;
   }
   if (!complete) {
     if (const auto colours = choosePatternColours(sorted)) {
-      pool.add({kPatternBlock, static_cast<std::uint16_t>(colours->low + 256 * colours->high),
+      pool.add({zet::BlockType::kPattern, static_cast<std::uint16_t>(colours->low + 256 * colours->high),
                 2 * costs.colour + costs.pattern, patternError(source, *colours)});
     }
     const unsigned scan = chooseRunScan(source);
@@ -137,9 +142,9 @@ void buildBlockCandidates(const BlockInputs& inputs, const BlockCosts& costs, Ca
     if (inputs.inter) {
       addResidueFamily(inputs, costs, pool);
       addInterFamily(inputs, costs, pool);
-      pool.add({kMotionBlock, 0, costs.motion, sad64(inputs.prediction.data(), source.data())});
+      pool.add({zet::BlockType::kMotion, 0, costs.motion, sad64(inputs.prediction.data(), source.data())});
     }
-    pool.add({kRawBlock, 0, 64 * costs.colour, 0});
+    pool.add({zet::BlockType::kRaw, 0, 64 * costs.colour, 0});
   }
 
   reduceToConvexHull(pool);

@@ -6,6 +6,7 @@
 
 #include "movramake/blocks/coefficient_walk.h"
 #include "zetutil/movra/format/scan_orders.h"
+#include "zetutil/movra/format/stream_fields.h"
 #include "movramake/dsp/square_shapes.h"
 
 namespace movra {
@@ -18,12 +19,10 @@ void codeCoefficients(BitRecorder& out, const std::int32_t* block) {
     magnitude[k] = static_cast<std::uint32_t>(std::abs(block[zet::coefficientOrder[k]]));
     planes = std::max(planes, static_cast<unsigned>(std::bit_width(magnitude[k])));
   }
-  out.put(planes, 4);
+  out.put(planes, zet::kCoefficientPlanesBits);
 
   CoefficientWalk walk(magnitude);
-  walk.pushBack(4, CoefficientWalk::Mode::kGroupThenSplit);
-  walk.pushBack(24, CoefficientWalk::Mode::kGroupThenSplit);
-  walk.pushBack(44, CoefficientWalk::Mode::kGroupThenSplit);
+  for (const unsigned first : zet::kCoefficientAreaStarts) walk.pushBack(first, CoefficientWalk::Mode::kGroupThenSplit);
   walk.pushBack(1, CoefficientWalk::Mode::kSingle);
   walk.pushBack(2, CoefficientWalk::Mode::kSingle);
   walk.pushBack(3, CoefficientWalk::Mode::kSingle);
@@ -45,7 +44,7 @@ const std::array<std::uint8_t, 16> squareOfGroup = [] {
   return squares;
 }();
 
-const SquareShapesKernel measureSquares = squareShapesKernel();
+const auto measureSquares = chosenSquareShapeKernels().measure;
 
 }  // namespace
 
@@ -69,7 +68,7 @@ std::uint32_t transformCoefficientBits(const std::int32_t* block) {
   const auto zeros = [&](unsigned group) -> unsigned { return shapes.zeros[squareOfGroup[group]]; };
   // Group 0 holds the DC, counted as zero, and the three single coefficients.
   unsigned planes = width(0);
-  unsigned bits = 4 + 4 - zeros(0);
+  unsigned bits = zet::kCoefficientPlanesBits + 4 - zeros(0);
   for (unsigned first = 1; first < 16; first += 5) {
     const unsigned width16 = std::max({width(first + 1), width(first + 2), width(first + 3), width(first + 4)});
     const unsigned width20 = std::max(width(first), width16);

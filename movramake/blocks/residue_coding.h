@@ -15,6 +15,7 @@
 #include "movramake/bitstream/bit_writer.h"
 #include "movramake/blocks/coefficient_walk.h"
 #include "zetutil/movra/format/scan_orders.h"
+#include "zetutil/movra/format/stream_fields.h"
 
 namespace movra {
 
@@ -40,12 +41,10 @@ void codeResidueTo(Sink& out, const std::int8_t* differences, OnUse&& onUse) {
     largest = std::max(largest, full[k]);
   }
   const unsigned exponent = static_cast<unsigned>(std::bit_width(largest)) - 1;
-  out.put(exponent, 3);
+  out.put(exponent, zet::kResidueExponentBits);
 
   CoefficientWalk walk(full);
-  walk.pushBack(4, CoefficientWalk::Mode::kGroupThenSplit);
-  walk.pushBack(24, CoefficientWalk::Mode::kGroupThenSplit);
-  walk.pushBack(44, CoefficientWalk::Mode::kGroupThenSplit);
+  for (const unsigned first : zet::kCoefficientAreaStarts) walk.pushBack(first, CoefficientWalk::Mode::kGroupThenSplit);
   walk.pushBack(0, CoefficientWalk::Mode::kGroup);
 
   // Words, not bytes: byte stores may alias anything, and would have every

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "zetutil/movra/format/rate_units.h"
 #include "zetutil/movra/format/scan_orders.h"
 
 namespace movra {
@@ -495,7 +496,8 @@ std::uint64_t sixteenSetFrom(std::uint64_t bits) {
 }  // namespace
 
 std::uint32_t runBlockCost(std::uint64_t sameAsNext, std::uint32_t runCost, std::uint32_t colourCost) {
-  const std::uint32_t segmentCost = runCost + 256;
+  // Each segment takes a run value and its one-colour flag bit.
+  const std::uint32_t segmentCost = runCost + zet::kRateUnitsPerBit;
   // Positions unlike both neighbours; position 63 has only the one before.
   const std::uint64_t lone = ~sameAsNext & ~(sameAsNext << 1);
   // While neither a repeat nor a string of lone positions outgrows 16

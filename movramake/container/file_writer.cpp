@@ -7,6 +7,7 @@
 #include "movramake/api/encoder_status.h"
 #include "zetutil/core/millisecond_timer.h"
 #include "movramake/container/sound_packet_writer.h"
+#include "zetutil/movra/format/movra_format.h"
 
 namespace movra {
 namespace {
@@ -26,7 +27,7 @@ void writeTrackTables(Encoder& encoder) {
 }
 
 void writeIndex(Encoder& encoder) {
-  const std::uint64_t bytes = 4 * (std::uint64_t{encoder.settings.frameCount} + 1);
+  const std::uint64_t bytes = zet::kIndexEntryBytes * (std::uint64_t{encoder.settings.frameCount} + 1);
   zet::filePutWholeBytes(encoder.file, encoder.frameOffsets, static_cast<std::uint32_t>(bytes));
 }
 
@@ -47,7 +48,7 @@ void writeFileStart(Encoder& encoder) {
   WriterGuard guard(encoder.lock);
   const EncoderSettings& s = encoder.settings;
   ZetFileRecord* file = encoder.file;
-  zet::filePutWholeBytes(file, "MVRi", 4);
+  zet::filePut32(file, zet::movraMagic(zet::kMovraWrittenVersion));
   zet::filePut32(file, 0);  // file_size
   zet::filePut32(file, 0);  // frames
   zet::filePut32(file, 0);  // largest_frame_size
@@ -79,10 +80,10 @@ std::uint32_t writeFramePacket(Encoder& encoder, const EncodedFrame& frame) {
   }
   const auto& bytes = frame.planeBytes;
   if (encoder.settings.alpha) {
-    zet::filePut32(file, bytes[kAlpha] + 4);
+    zet::filePut32(file, bytes[kAlpha] + zet::kPlanePrefixBytes);
     writePlane(file, encoder.encodedPlanes[kAlpha], bytes[kAlpha]);
   }
-  zet::filePut32(file, bytes[kLuma] + 4);
+  zet::filePut32(file, bytes[kLuma] + zet::kPlanePrefixBytes);
   writePlane(file, encoder.encodedPlanes[kLuma], bytes[kLuma]);
   if (!encoder.settings.grey) {
     writePlane(file, encoder.encodedPlanes[kCr], bytes[kCr]);
@@ -111,11 +112,12 @@ bool rewriteHeader(Encoder& encoder) {
   ZetFileRecord* file = encoder.file;
   const std::uint64_t position = zet::fileGetPos(file);
   const std::uint64_t size = outputSize(encoder);
-  zet::fileSetPos(file, 4);
+  // file_size, frames and largest_frame_size follow one another.
+  zet::fileSetPos(file, zet::kFileSizeOffset);
   zet::filePut32(file, static_cast<std::uint32_t>(size - 8));
   zet::filePut32(file, encoder.head.frames_written);
   zet::filePut32(file, encoder.largestFrameSize);
-  zet::fileSetPos(file, 44);
+  zet::fileSetPos(file, zet::kMovraHeaderBytes);
   writeTrackTables(encoder);
   writeIndex(encoder);
   zet::fileSetPos(file, position);

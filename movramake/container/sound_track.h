@@ -7,11 +7,12 @@
 
 #include "movramake.h"
 #include "movramake/sound/sound_encoder.h"
+#include "zetutil/movra/format/movra_format.h"
 
 namespace movra {
 
 // Set in a track's format word when it is coded with the cosine transform.
-inline constexpr std::uint32_t kDctTrackFormat = 0x10000000;
+inline constexpr std::uint32_t kDctTrackFormat = zet::kTrackDct;
 
 struct SoundTrack {
   std::uint32_t trackId = 0;

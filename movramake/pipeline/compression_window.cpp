@@ -7,6 +7,7 @@
 #include "movramake/container/file_writer.h"
 #include "movramake/pipeline/frame_compressor.h"
 #include "movramake/ratecontrol/scaled_arithmetic.h"
+#include "zetutil/movra/format/rate_units.h"
 
 namespace movra {
 namespace {
@@ -67,7 +68,7 @@ std::uint64_t budgetFloor(const Encoder& encoder) {
     bits += (std::uint64_t{encoder.costs[kCr].blockType.value()} + encoder.costs[kCb].blockType.value()) *
             chromaUnits;
   }
-  return 2 * bits / 2048;
+  return 2 * bits / zet::kRateUnitsPerByte;
 }
 
 void compressWindow(Encoder& encoder, bool lastFrames) {

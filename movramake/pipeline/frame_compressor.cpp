@@ -20,6 +20,7 @@
 #include "movramake/bitstream/plane_writer.h"
 #include "movramake/pipeline/processor_count.h"
 #include "movramake/pipeline/worker_pool.h"
+#include "zetutil/movra/format/rate_units.h"
 
 namespace movra {
 namespace {
@@ -280,7 +281,7 @@ class FrameCompression {
       });
       for (std::uint32_t a = 0; a < job.areaCount(); ++a) areaLists.push_back(&job.areas[a]);
     }
-    const std::uint64_t outsideBytes = outside / 2048;
+    const std::uint64_t outsideBytes = outside / zet::kRateUnitsPerByte;
     allocateBandwidth(areaLists, outsideBytes >= budget ? 0 : static_cast<std::uint32_t>(budget - outsideBytes));
 
     for (PlaneJob& job : jobs_) {
@@ -289,9 +290,9 @@ class FrameCompression {
         const Candidate& choice = job.areas[a].chosen;
         if (choice.type == kKeepFour) continue;
         const std::uint32_t first = (a / job.areaColumns()) * 2 * columns + (a % job.areaColumns()) * 2;
-        job.blocks[first].chosen = {kScaledBlock, choice.parameter, choice.rate, choice.distortion};
-        job.subtypes[first] = choice.type;
-        job.blocks[first + columns].chosen = {kScaledBlock, 0, 0, 0};
+        job.blocks[first].chosen = {zet::BlockType::kScaled, choice.parameter, choice.rate, choice.distortion};
+        job.subtypes[first] = static_cast<std::uint8_t>(choice.type);
+        job.blocks[first + columns].chosen = {zet::BlockType::kScaled, 0, 0, 0};
         job.blocks[first + 1].chosen.type = kCoveredBlock;
         job.blocks[first + columns + 1].chosen.type = kCoveredBlock;
       }

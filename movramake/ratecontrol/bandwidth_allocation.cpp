@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "zetutil/movra/format/rate_units.h"
+
 namespace movra {
 namespace {
 
@@ -28,7 +30,7 @@ double slopeAfter(const CandidateList& list, unsigned index) {
 }  // namespace
 
 void allocateBandwidth(const std::vector<CandidateList*>& lists, std::uint32_t budgetBytes) {
-  std::int64_t remaining = std::min<std::int64_t>(std::int64_t{budgetBytes} * 2048, 0x7FFFFFFF);
+  std::int64_t remaining = std::min<std::int64_t>(std::int64_t{budgetBytes} * zet::kRateUnitsPerByte, 0x7FFFFFFF);
   // Every step has its own insertion number, so the steps are strictly
   // ordered and the queue gives them in the same order however it was
   // built: the first steps are gathered and heaped in one go.

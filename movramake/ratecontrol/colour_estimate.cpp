@@ -4,12 +4,14 @@
 #include <cstdlib>
 
 #include "movramake/ratecontrol/byte_entropy.h"
+#include "zetutil/movra/format/rate_units.h"
 
 namespace movra {
 namespace {
 
 constexpr std::uint32_t kCheapestColour = 640;
-constexpr std::uint32_t kDearestColour = 2048;
+// A colour is never estimated dearer than its eight bits sent plain.
+constexpr std::uint32_t kDearestColour = zet::kRateUnitsPerByte;
 
 }  // namespace
 
@@ -25,16 +27,17 @@ void estimateColourCost(const std::uint8_t* plane, const std::uint8_t* reference
       ++counted;
     }
   }
-  colour.entropyCost =
-      counted == 0 ? kCheapestColour : static_cast<std::uint32_t>(entropyBytes(counts) * 2048 / counted);
+  colour.entropyCost = counted == 0 ? kCheapestColour
+                                    : static_cast<std::uint32_t>(entropyBytes(counts) * zet::kRateUnitsPerByte / counted);
   const std::int64_t corrected = std::int64_t{colour.entropyCost} + colour.correction;
   colour.cost = static_cast<std::uint32_t>(std::clamp<std::int64_t>(corrected, kCheapestColour, kDearestColour));
-  colour.sample = colour.cost / 256;
+  colour.sample = colour.cost / zet::kRateUnitsPerBit;
   colour.weight = 1;
 }
 
 void correctColourCost(ColourEstimate& colour) {
-  colour.correction = static_cast<std::int64_t>(std::uint64_t{colour.sample} * 256 / colour.weight) - colour.entropyCost;
+  colour.correction =
+      static_cast<std::int64_t>(std::uint64_t{colour.sample} * zet::kRateUnitsPerBit / colour.weight) - colour.entropyCost;
 }
 
 }  // namespace movra

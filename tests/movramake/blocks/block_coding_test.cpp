@@ -25,6 +25,8 @@
 namespace movra {
 namespace {
 
+using zet::BlockType;
+
 BlockCosts lumaCosts() { return blockCostsOf(initialPlaneCosts(kLuma)); }
 
 std::vector<std::uint8_t> bytesOf(const BitRecorder& bits) {
@@ -41,7 +43,7 @@ TEST(BlockCandidates, AFlatBlockGetsOnlyItsFill) {
   CandidateList list;
   buildBlockCandidates(inputs, lumaCosts(), list);
   ASSERT_EQ(list.count, 1);
-  EXPECT_EQ(list.candidates[0].type, kFillBlock);
+  EXPECT_EQ(list.candidates[0].type, BlockType::kFill);
   EXPECT_EQ(list.candidates[0].parameter, 77);
   EXPECT_EQ(list.candidates[0].distortion, 0u);
   EXPECT_EQ(list.candidates[0].rate, lumaCosts().colour + lumaCosts().blockType);
@@ -50,7 +52,7 @@ TEST(BlockCandidates, AFlatBlockGetsOnlyItsFill) {
   inputs.reference = inputs.source;
   buildBlockCandidates(inputs, lumaCosts(), list);
   ASSERT_EQ(list.count, 1) << "an unchanged inter block is skipped";
-  EXPECT_EQ(list.candidates[0].type, kSkipBlock);
+  EXPECT_EQ(list.candidates[0].type, BlockType::kSkip);
   EXPECT_EQ(list.candidates[0].rate, lumaCosts().blockType);
 }
 
@@ -61,7 +63,7 @@ TEST(BlockCandidates, TwoColoursSplitEvenlyMakeAnExactPattern) {
   buildBlockCandidates(inputs, lumaCosts(), list);
   bool exactPattern = false;
   for (unsigned i = 0; i < list.count; ++i) {
-    exactPattern |= list.candidates[i].type == kPatternBlock && list.candidates[i].distortion == 0 &&
+    exactPattern |= list.candidates[i].type == BlockType::kPattern && list.candidates[i].distortion == 0 &&
                     list.candidates[i].parameter == 40 + 256 * 200;
   }
   EXPECT_TRUE(exactPattern);
@@ -77,8 +79,8 @@ TEST(BlockCandidates, APerfectPredictionHasNoResidueAndAnExactMotionCandidate) {
   inputs.prediction = inputs.source;
   CandidateList list;
   buildBlockCandidates(inputs, lumaCosts(), list);
-  for (unsigned i = 0; i < list.count; ++i) EXPECT_NE(list.candidates[i].type, kResidueBlock);
-  EXPECT_EQ(list.candidates[list.count - 1].type, kMotionBlock);
+  for (unsigned i = 0; i < list.count; ++i) EXPECT_NE(list.candidates[i].type, BlockType::kResidue);
+  EXPECT_EQ(list.candidates[list.count - 1].type, BlockType::kMotion);
   EXPECT_EQ(list.candidates[list.count - 1].distortion, 0u);
 }
 
@@ -106,7 +108,7 @@ TEST(BlockCandidates, ListsFollowTheConvexHullAndKeepAtMost32Points) {
 
 TEST(CandidatePruning, ResamplingKeepsTheEndsAndEvenlySpacedPoints) {
   CandidatePool pool;
-  for (unsigned i = 0; i < 40; ++i) pool.add({kRawBlock, static_cast<std::uint16_t>(i), i, 40 - i});
+  for (unsigned i = 0; i < 40; ++i) pool.add({BlockType::kRaw, static_cast<std::uint16_t>(i), i, 40 - i});
   resampleTo(pool, 32);
   ASSERT_EQ(pool.count, 32u);
   for (unsigned k = 0; k < 32; ++k) EXPECT_EQ(pool.items[k].parameter, k * 39 / 31);
@@ -116,8 +118,11 @@ TEST(CandidatePruning, ResamplingKeepsTheEndsAndEvenlySpacedPoints) {
 TEST(CandidatePruning, TheHullDropsPointsAboveItAndTheStaircaseKeepsThem) {
   // (rate, distortion): (0,100) (10,50) (20,40) (30,0): (20,40) lies above
   // the line from (10,50) to (30,0) and leaves the hull, not the staircase.
-  const Candidate points[] = {{kFillBlock, 0, 20, 40}, {kFillBlock, 1, 0, 100}, {kFillBlock, 2, 30, 0},
-                              {kFillBlock, 3, 10, 50}, {kFillBlock, 4, 15, 60}};
+  const Candidate points[] = {{BlockType::kFill, 0, 20, 40},
+                              {BlockType::kFill, 1, 0, 100},
+                              {BlockType::kFill, 2, 30, 0},
+                              {BlockType::kFill, 3, 10, 50},
+                              {BlockType::kFill, 4, 15, 60}};
   CandidatePool hull, stairs;
   for (const Candidate& c : points) hull.add(c), stairs.add(c);
   reduceToConvexHull(hull);
@@ -278,7 +283,7 @@ TEST(BlockCandidates, AnInterDcTheBundleCannotCarryIsNeverOffered) {
   CandidateList list;
   buildBlockCandidates(inputs, lumaCosts(), list);
   for (unsigned i = 0; i < list.count; ++i) {
-    EXPECT_FALSE(list.candidates[i].type == kInterBlock && list.candidates[i].parameter == 0);
+    EXPECT_FALSE(list.candidates[i].type == BlockType::kInter && list.candidates[i].parameter == 0);
   }
 }
 
@@ -304,7 +309,7 @@ class PlaneRoundTrip : public ::testing::Test {
 
   // Every block is coded as `type` with `parameter` (for RUN blocks, the
   // threshold on the block's own scan).
-  void codeAndCompare(std::uint8_t type, std::uint16_t parameter) {
+  void codeAndCompare(BlockType type, std::uint16_t parameter) {
     const std::uint32_t columns = kWidth / 8, blocks = columns * (kHeight / 8);
     std::vector<CandidateList> lists(blocks);
     std::vector<std::uint8_t> subtypes(blocks);
@@ -315,7 +320,7 @@ class PlaneRoundTrip : public ::testing::Test {
       const MotionVector vector = searchMotion({reference_.data(), kWidth, kWidth, kHeight}, x, y, block.data());
       lists[i].dx = vector.dx;
       lists[i].dy = vector.dy;
-      const std::uint16_t scan = type == kRunBlock ? static_cast<std::uint16_t>(chooseRunScan(block) * 256) : 0;
+      const std::uint16_t scan = type == BlockType::kRun ? static_cast<std::uint16_t>(chooseRunScan(block) * 256) : 0;
       lists[i].chosen = {type, static_cast<std::uint16_t>(scan + parameter), 0, 0};
     }
 
@@ -339,14 +344,15 @@ class PlaneRoundTrip : public ::testing::Test {
 
 TEST_F(PlaneRoundTrip, EveryBlockTypeDecodesToTheEncodersReconstruction) {
   struct Case {
-    std::uint8_t type;
+    BlockType type;
     std::uint16_t parameter;
   };
-  for (const Case& c : {Case{kInterBlock, 0}, Case{kInterBlock, 5}, Case{kResidueBlock, 0}, Case{kResidueBlock, 20},
-                        Case{kIntraBlock, 0}, Case{kIntraBlock, 9}, Case{kRunBlock, 0}, Case{kRunBlock, 12},
-                        Case{kMotionBlock, 0}, Case{kSkipBlock, 0}, Case{kPatternBlock, 30 + 256 * 200},
-                        Case{kFillBlock, 77}, Case{kRawBlock, 0}}) {
-    SCOPED_TRACE(testing::Message() << "type " << int{c.type} << " parameter " << c.parameter);
+  for (const Case& c :
+       {Case{BlockType::kInter, 0}, Case{BlockType::kInter, 5}, Case{BlockType::kResidue, 0},
+        Case{BlockType::kResidue, 20}, Case{BlockType::kIntra, 0}, Case{BlockType::kIntra, 9}, Case{BlockType::kRun, 0},
+        Case{BlockType::kRun, 12}, Case{BlockType::kMotion, 0}, Case{BlockType::kSkip, 0},
+        Case{BlockType::kPattern, 30 + 256 * 200}, Case{BlockType::kFill, 77}, Case{BlockType::kRaw, 0}}) {
+    SCOPED_TRACE(testing::Message() << "type " << static_cast<int>(c.type) << " parameter " << c.parameter);
     codeAndCompare(c.type, c.parameter);
   }
 }

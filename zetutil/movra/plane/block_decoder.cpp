@@ -7,6 +7,7 @@
 #include "zetutil/movra/plane/coefficient_reader.h"
 #include "zetutil/movra/format/quantiser_tables.h"
 #include "zetutil/movra/format/scan_orders.h"
+#include "zetutil/movra/format/stream_fields.h"
 
 namespace zet {
 
@@ -61,7 +62,7 @@ void transformBlock(BitReader& bits, const PlaneKernels& kernels, std::int32_t d
   alignas(32) std::int32_t coefficients[64] = {};
   coefficients[0] = dc;
   const bool hasAc = readTransformCoefficients(bits, coefficients);
-  const QuantiserTable& quantiser = quantisers[bits.read(4)];
+  const QuantiserTable& quantiser = quantisers[bits.read(kQuantiserBits)];
   if (hasAc) {
     kernels.inverseTransform(coefficients, quantiser.data(), result);
   } else {
@@ -136,7 +137,7 @@ void BlockDecoder::decodeRaw(std::uint8_t* out, std::size_t pitch) {
 }
 
 void BlockDecoder::decodeRun(std::uint8_t* out, std::size_t pitch) {
-  const BlockOrder& order = runScanOrders[bits_.read(4)];
+  const BlockOrder& order = runScanOrders[bits_.read(kRunScanBits)];
   std::uint8_t block[64];
   unsigned i = 0;
   do {
@@ -189,7 +190,7 @@ bool BlockDecoder::predict(std::uint8_t* out, std::uint32_t x, std::uint32_t y) 
 
 void BlockDecoder::decodeResidue(std::uint8_t* out, std::uint32_t x, std::uint32_t y) {
   if (!predict(out, x, y)) return;
-  const unsigned maskCount = bits_.read(7);
+  const unsigned maskCount = bits_.read(kMaskCountBits);
   alignas(16) std::uint8_t residue[64] = {};
   readResidue(bits_, maskCount, residue);
   kernels_.addBlock(out, plane_.pitch, residue);

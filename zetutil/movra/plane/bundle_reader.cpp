@@ -1,33 +1,19 @@
 #include <algorithm>
-#include <bit>
 
+#include "zetutil/movra/format/stream_fields.h"
 #include "zetutil/movra/plane/bundles.h"
 
 namespace zet {
 
 namespace {
 
-// A count field is wide enough for 511 values plus one block row's worth
-// (`perRow`), which is the most a batch can hold.
-unsigned countBits(std::size_t perRow) {
-  return std::min(static_cast<unsigned>(std::bit_width(511 + perRow)), 15u);
-}
-
 template <typename Value>
 Bundle<Value> makeBundle(const PlaneValueBuffers& buffers, const ValueBufferLayout& layout,
-                         BundleKind kind, std::size_t perRow) {
-  const auto i = static_cast<std::size_t>(kind);
+                         BundleKind kind, std::size_t blocksPerRow) {
   // The layout keeps every buffer 4-byte aligned inside a 4-byte aligned piece.
-  auto* values = reinterpret_cast<Value*>(buffers.memory + layout.offset[i]);
-  return Bundle<Value>(values, layout.capacity[i], countBits(perRow));
+  auto* values = reinterpret_cast<Value*>(buffers.memory + layout.offset[kind]);
+  return Bundle<Value>(values, layout.capacity[kind], countFieldBits(kind, blocksPerRow));
 }
-
-// Repeat codes of block type batches: symbols 12 to 15 repeat the last value.
-constexpr unsigned kFirstRepeatSymbol = 12;
-constexpr std::array<std::size_t, 4> kRepeatCounts = {4, 8, 12, 32};
-
-// DC values after the first come as deltas in groups sharing one width.
-constexpr std::size_t kDeltaGroup = 8;
 
 std::uint8_t olderColourValue(unsigned v) {
   // Sign and magnitude around 128.
@@ -49,16 +35,15 @@ PlaneBundles::PlaneBundles(const PlaneValueBuffers& buffers, std::uint32_t plane
 
 PlaneBundles::PlaneBundles(const PlaneValueBuffers& buffers, const ValueBufferLayout& layout,
                            std::size_t blocksPerRow, bool olderColourValues)
-    : blockTypes(makeBundle<std::uint8_t>(buffers, layout, BundleKind::kBlockTypes, blocksPerRow)),
-      blockSubtypes(
-          makeBundle<std::uint8_t>(buffers, layout, BundleKind::kBlockSubtypes, blocksPerRow / 2)),
-      colors(makeBundle<std::uint8_t>(buffers, layout, BundleKind::kColors, blocksPerRow * 64)),
-      patterns(makeBundle<std::uint8_t>(buffers, layout, BundleKind::kPatterns, blocksPerRow * 8)),
-      xOffsets(makeBundle<std::int8_t>(buffers, layout, BundleKind::kXOffsets, blocksPerRow)),
-      yOffsets(makeBundle<std::int8_t>(buffers, layout, BundleKind::kYOffsets, blocksPerRow)),
-      intraDc(makeBundle<std::uint16_t>(buffers, layout, BundleKind::kIntraDc, blocksPerRow)),
-      interDc(makeBundle<std::int16_t>(buffers, layout, BundleKind::kInterDc, blocksPerRow)),
-      runs(makeBundle<std::uint8_t>(buffers, layout, BundleKind::kRuns, blocksPerRow * 48)),
+    : blockTypes(makeBundle<std::uint8_t>(buffers, layout, kBlockTypesBundle, blocksPerRow)),
+      blockSubtypes(makeBundle<std::uint8_t>(buffers, layout, kBlockSubtypesBundle, blocksPerRow)),
+      colors(makeBundle<std::uint8_t>(buffers, layout, kColorsBundle, blocksPerRow)),
+      patterns(makeBundle<std::uint8_t>(buffers, layout, kPatternsBundle, blocksPerRow)),
+      xOffsets(makeBundle<std::int8_t>(buffers, layout, kXOffsetsBundle, blocksPerRow)),
+      yOffsets(makeBundle<std::int8_t>(buffers, layout, kYOffsetsBundle, blocksPerRow)),
+      intraDc(makeBundle<std::uint16_t>(buffers, layout, kIntraDcBundle, blocksPerRow)),
+      interDc(makeBundle<std::int16_t>(buffers, layout, kInterDcBundle, blocksPerRow)),
+      runs(makeBundle<std::uint8_t>(buffers, layout, kRunsBundle, blocksPerRow)),
       olderColourValues_(olderColourValues) {}
 
 void PlaneBundles::readTrees(BitReader& bits) {
@@ -96,7 +81,7 @@ bool PlaneBundles::readBlockTypeBatch(BitReader& bits, Bundle<std::uint8_t>& bun
   if (count == 0) return true;
   std::uint8_t* values = bundle.batch();
   if (bits.readBit()) {
-    std::fill_n(values, count, static_cast<std::uint8_t>(bits.read(4)));
+    std::fill_n(values, count, static_cast<std::uint8_t>(bits.read(kFillValueBits)));
     return true;
   }
   std::uint8_t remembered = 0;
@@ -153,7 +138,7 @@ bool PlaneBundles::readOffsetBatch(BitReader& bits, Bundle<std::int8_t>& bundle,
   if (count == 0) return true;
   std::int8_t* values = bundle.batch();
   if (bits.readBit()) {
-    std::fill_n(values, count, static_cast<std::int8_t>(readSignedMagnitude(bits, 4)));
+    std::fill_n(values, count, static_cast<std::int8_t>(readSignedMagnitude(bits, kFillValueBits)));
   } else {
     for (std::size_t i = 0; i < count; ++i) {
       values[i] = static_cast<std::int8_t>(decodeSignedSymbol(bits, tree));
@@ -169,8 +154,8 @@ namespace {
 void readDcDeltas(BitReader& bits, std::uint16_t* values, std::size_t count) {
   std::uint16_t value = values[0];
   for (std::size_t i = 1; i < count;) {
-    const std::size_t group = std::min(kDeltaGroup, count - i);
-    const unsigned width = bits.read(4);
+    const std::size_t group = std::min(kDcGroupSize, count - i);
+    const unsigned width = bits.read(kDcDeltaWidthBits);
     for (std::size_t end = i + group; i < end; ++i) {
       if (width != 0) value = static_cast<std::uint16_t>(value + readSignedMagnitude(bits, width));
       values[i] = value;
@@ -185,7 +170,7 @@ bool PlaneBundles::readIntraDcBatch(BitReader& bits) {
   if (!intraDc.startBatch(bits, count)) return false;
   if (count == 0) return true;
   std::uint16_t* values = intraDc.batch();
-  values[0] = static_cast<std::uint16_t>(bits.read(11));
+  values[0] = static_cast<std::uint16_t>(bits.read(kIntraDcBits));
   readDcDeltas(bits, values, count);
   return true;
 }
@@ -196,7 +181,7 @@ bool PlaneBundles::readInterDcBatch(BitReader& bits) {
   if (count == 0) return true;
   // Stored as 16-bit two's complement; the deltas work on the same bits.
   auto* values = reinterpret_cast<std::uint16_t*>(interDc.batch());
-  values[0] = static_cast<std::uint16_t>(readSignedMagnitude(bits, 10));
+  values[0] = static_cast<std::uint16_t>(readSignedMagnitude(bits, kInterDcMagnitudeBits));
   readDcDeltas(bits, values, count);
   return true;
 }
@@ -207,7 +192,7 @@ bool PlaneBundles::readRunBatch(BitReader& bits) {
   if (count == 0) return true;
   std::uint8_t* values = runs.batch();
   if (bits.readBit()) {
-    std::fill_n(values, count, static_cast<std::uint8_t>(bits.read(4)));
+    std::fill_n(values, count, static_cast<std::uint8_t>(bits.read(kFillValueBits)));
   } else {
     for (std::size_t i = 0; i < count; ++i) values[i] = static_cast<std::uint8_t>(decodeSymbol(bits, trees_.runs));
   }

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "zetutil/movra/format/stream_fields.h"
 #include "zetutil/movra/plane/code_tree.h"
 
 namespace zet {
@@ -12,11 +13,11 @@ using Permutation = std::array<std::uint8_t, kPrefixCodeSymbols>;
 // The first symbols of the permutation listed, the others following in
 // increasing order.
 Permutation readListedPermutation(BitReader& bits) {
-  const unsigned listed = bits.read(3) + 1;
+  const unsigned listed = bits.read(kListedSymbolsBits) + 1;
   Permutation permutation{};
   std::array<bool, kPrefixCodeSymbols> taken{};
   for (unsigned i = 0; i < listed; ++i) {
-    permutation[i] = static_cast<std::uint8_t>(bits.read(4));
+    permutation[i] = static_cast<std::uint8_t>(bits.read(kListedSymbolBits));
   }
   // A damaged list may name a symbol twice; it still takes one place only
   // in the rest, which keeps the lookup defined.
@@ -32,7 +33,7 @@ Permutation readListedPermutation(BitReader& bits) {
 // the bits: swaps of neighbouring pairs, then `passes` merges of runs of 2,
 // 4 and 8.
 Permutation readMergedPermutation(BitReader& bits) {
-  const unsigned passes = bits.read(2);
+  const unsigned passes = bits.read(kMergePassesBits);
   Permutation list{};
   for (unsigned i = 0; i < kPrefixCodeSymbols; ++i) list[i] = static_cast<std::uint8_t>(i);
   for (unsigned i = 0; i < kPrefixCodeSymbols; i += 2) {
@@ -62,7 +63,7 @@ Permutation readPermutation(BitReader& bits) {
 }  // namespace
 
 CodeTree readCodeTree(BitReader& bits) {
-  const unsigned table = bits.read(4);
+  const unsigned table = bits.read(kTreeTableBits);
   Permutation permutation{};
   if (table == 0) {
     for (unsigned i = 0; i < kPrefixCodeSymbols; ++i) permutation[i] = static_cast<std::uint8_t>(i);

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "zetutil/movra/format/scan_orders.h"
+#include "zetutil/movra/format/stream_fields.h"
 
 namespace zet {
 
@@ -163,9 +164,7 @@ class CoefficientWalk {
 // The three 20-coefficient areas each start as one group of four followed
 // by a group of 16.
 void startAreas(CoefficientWalk& walk) {
-  walk.pushBack(4, Mode::kGroupThenSplit);
-  walk.pushBack(24, Mode::kGroupThenSplit);
-  walk.pushBack(44, Mode::kGroupThenSplit);
+  for (const unsigned first : kCoefficientAreaStarts) walk.pushBack(first, Mode::kGroupThenSplit);
 }
 
 // Transform coefficients of one bit plane: a value is `plane` bits under its
@@ -336,7 +335,7 @@ bool readTransformCoefficients(BitReader& stream, std::int32_t* block) {
   walk.pushBack(1, Mode::kSingle);
   walk.pushBack(2, Mode::kSingle);
   walk.pushBack(3, Mode::kSingle);
-  const unsigned planes = bits.read(4);
+  const unsigned planes = bits.read(kCoefficientPlanesBits);
   for (unsigned plane = planes; plane-- > 1;) {
     PlaneValues values(block, plane);
     walk.pass(bits, values);
@@ -354,7 +353,7 @@ void readResidue(BitReader& bits, unsigned maskCount, std::uint8_t* residue) {
   startAreas(walk);
   walk.pushBack(0, Mode::kGroup);
   ResidueValues values(residue, maskCount + 1);
-  for (unsigned mask = 1u << bits.read(3); mask != 0; mask >>= 1) {
+  for (unsigned mask = 1u << bits.read(kResidueExponentBits); mask != 0; mask >>= 1) {
     if (!values.refine(bits, mask) || !walk.pass(bits, values)) return;
   }
 }

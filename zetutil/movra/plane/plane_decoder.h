@@ -11,11 +11,14 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "zetutil/movra/format/movra_format.h"
+
 namespace zet {
 
 // Decode flag: colour values use the older sign-and-magnitude form (files of
-// versions 'f', 'g' and 'h').
-inline constexpr std::uint32_t kPlaneOlderColourValues = 0x00008000;
+// versions 'f', 'g' and 'h'). The same bit as the version flag, so that the
+// reader passes its flags on.
+inline constexpr std::uint32_t kPlaneOlderColourValues = kVersionNoLumaPrefix;
 
 // Bytes of the nine value buffers the decoder fills while it works through a
 // plane, for a movie whose luma pitch is `lumaPitch` (the largest plane pitch

@@ -6,21 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace zet {
+#include "zetutil/movra/format/bundle_order.h"
 
-// The bundles in the order their batches are read at the start of a block row.
-enum class BundleKind : std::uint8_t {
-  kBlockTypes,
-  kBlockSubtypes,
-  kColors,
-  kPatterns,
-  kXOffsets,
-  kYOffsets,
-  kIntraDc,
-  kInterDc,
-  kRuns,
-};
-inline constexpr std::size_t kBundleCount = 9;
+namespace zet {
 
 struct ValueBufferLayout {
   explicit ValueBufferLayout(std::uint32_t lumaPitch);

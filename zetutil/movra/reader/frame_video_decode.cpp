@@ -15,10 +15,10 @@ struct PrefixedPlane {
 };
 
 bool readPrefix(const std::uint8_t* at, const std::uint8_t* end, PrefixedPlane& plane) {
-  if (end - at < 4) return false;
+  if (end - at < static_cast<std::ptrdiff_t>(kPlanePrefixBytes)) return false;
   const std::uint32_t distance = readLittleEndian32(at);
-  if (distance < 4 || distance > static_cast<std::uint64_t>(end - at)) return false;
-  plane = {at + 4, at + distance};
+  if (distance < kPlanePrefixBytes || distance > static_cast<std::uint64_t>(end - at)) return false;
+  plane = {at + kPlanePrefixBytes, at + distance};
   return true;
 }
 

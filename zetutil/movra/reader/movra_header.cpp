@@ -3,39 +3,31 @@
 #include "zetutil/movra/format/little_endian.h"
 
 namespace zet {
-namespace {
-
-constexpr std::uint32_t magicOf(char version) {
-  return std::uint32_t{'M'} | std::uint32_t{'V'} << 8 | std::uint32_t{'R'} << 16 |
-         static_cast<std::uint32_t>(static_cast<unsigned char>(version)) << 24;
-}
-
-}  // namespace
 
 MovraHeader parseMovraHeader(const std::uint8_t (&bytes)[kMovraHeaderBytes]) {
+  const auto field = [&](std::uint32_t offset) { return readLittleEndian32(bytes + offset); };
   MovraHeader header;
-  std::uint32_t* fields[] = {&header.magic,  &header.file_size,    &header.frames,   &header.largest_frame_size,
-                             &header.index_frames, &header.width, &header.height, &header.rate_num,
-                             &header.rate_div, &header.video_flags, &header.tracks};
-  const std::uint8_t* field = bytes;
-  for (std::uint32_t* value : fields) {
-    *value = readLittleEndian32(field);
-    field += 4;
-  }
+  header.magic = field(kMagicOffset);
+  header.file_size = field(kFileSizeOffset);
+  header.frames = field(kFramesOffset);
+  header.largest_frame_size = field(kLargestFrameSizeOffset);
+  header.index_frames = field(kIndexFramesOffset);
+  header.width = field(kWidthOffset);
+  header.height = field(kHeightOffset);
+  header.rate_num = field(kRateNumOffset);
+  header.rate_div = field(kRateDivOffset);
+  header.video_flags = field(kVideoFlagsOffset);
+  header.tracks = field(kTracksOffset);
   return header;
 }
 
 std::optional<std::uint32_t> movraVersionFlags(std::uint32_t magic) {
-  if (magic == magicOf('f') || magic == magicOf('g')) return kVersionNoLumaPrefix | kVersionOlderColourLayout;
-  if (magic == magicOf('h')) return kVersionNoLumaPrefix;
-  if (magic == magicOf('i')) return 0u;
+  if (magic == movraMagic('f') || magic == movraMagic('g')) return kVersionNoLumaPrefix | kVersionOlderColourLayout;
+  if (magic == movraMagic('h')) return kVersionNoLumaPrefix;
+  if (magic == movraMagic('i')) return 0u;
   return std::nullopt;
 }
 
-std::uint64_t movraIndexEnd(const MovraHeader& header) {
-  const std::uint64_t trackTables = std::uint64_t{header.tracks} * 12;
-  const std::uint64_t index = (std::uint64_t{header.index_frames} + 1) * 4;
-  return kMovraHeaderBytes + trackTables + index;
-}
+std::uint64_t movraIndexEnd(const MovraHeader& header) { return movraIndexEnd(header.tracks, header.index_frames); }
 
 }  // namespace zet

@@ -28,7 +28,6 @@ MovraHeader parseMovraHeader(const std::uint8_t (&bytes)[kMovraHeaderBytes]);
 std::optional<std::uint32_t> movraVersionFlags(std::uint32_t magic);
 
 // Bytes from the start of the file to the first byte after the frame index.
-// 64-bit: damaged counts must not wrap into a small, plausible size.
 std::uint64_t movraIndexEnd(const MovraHeader& header);
 
 }  // namespace zet
