@@ -7,6 +7,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev qt6-base-dev
   clang libclang-rt-14-dev
+  netpbm  # the still-image tests compare with its converters
 )
 
 missing=()

@@ -1,0 +1,41 @@
+#include "zetutil/media/still/still_format.h"
+
+#include <array>
+
+#include "zetutil/media/still/bmp.h"
+#include "zetutil/media/still/pcx.h"
+#include "zetutil/media/still/still_status.h"
+#include "zetutil/media/still/tga.h"
+
+namespace zet::still {
+
+namespace {
+
+// Media input's order: RLA, BMP, PCX, TGA, PNG, TIFF, JPEG, GIF. TGA has
+// no signature, so the formats with one must come before it.
+constexpr std::array kFormats{
+    StillFormat{"bmp", probeBmp, readBmp, writeBmp},
+    StillFormat{"pcx", probePcx, readPcx, writePcx},
+    StillFormat{"tga", probeTga, readTga, writeTga},
+};
+
+}  // namespace
+
+std::span<const StillFormat> stillFormats() { return kFormats; }
+
+const StillFormat* detectStillFormat(std::span<const std::uint8_t> file, StillProbe& probe) {
+  for (const StillFormat& format : kFormats) {
+    if (format.probe(file, probe) == kStillOk) return &format;
+  }
+  stillFail(kStillUnsupported, "not a picture of a known format");
+  return nullptr;
+}
+
+const StillFormat* stillFormatNamed(std::string_view name) {
+  for (const StillFormat& format : kFormats) {
+    if (format.name == name) return &format;
+  }
+  return nullptr;
+}
+
+}  // namespace zet::still
