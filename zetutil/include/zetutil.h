@@ -146,6 +146,56 @@ ZET_EXPORT int32_t ZET_CALL ZetFileRename(const char* newName, const char* exist
 
 ZET_EXPORT void ZET_CALL LogString(const char* fileName, const char* text);
 
+/* ---- Flic animations ------------------------------------------------ */
+
+/* An open FLI or FLC animation. Callers read these fields; the library's own
+ * state follows them. `rate_code` is minus the frame period in units of 10
+ * microseconds. `pitch` and `rows` are `width` and `height` rounded up to a
+ * multiple of 4: a frame buffer holds `pitch` x `rows` bytes of palette
+ * indices, rows `pitch` bytes apart. */
+typedef struct FlicReader {
+  uint32_t file_size;
+  uint32_t pitch;
+  uint32_t rows;
+  uint32_t frames;
+  int32_t rate_code;
+  uint32_t width;
+  uint32_t height;
+} FlicReader;
+
+/* A name without extension is tried with ".flc", then ".fli". Null when no
+ * file opens, or it is no flic. Names longer than 127 bytes are refused. */
+ZET_EXPORT FlicReader* ZET_CALL ZetFlicOpen(const char* name);
+ZET_EXPORT void ZET_CALL ZetFlicClose(FlicReader* reader);
+/* Decodes the next frame on top of the buffer's contents; the last frame is
+ * followed by the first, decoded onto a cleared buffer. 1, or 2 when the
+ * palette changed; 0 without a reader. */
+ZET_EXPORT int32_t ZET_CALL ZetFlicGetNext(FlicReader* reader, uint8_t* buffer);
+/* Decodes frames 1 to `frame` (at most `frames`), from frame 1 again when
+ * `frame` is not past the frames already read. 2 when a palette changed on
+ * the way, 1 otherwise, 0 when the frame could not be reached. */
+ZET_EXPORT int32_t ZET_CALL ZetFlicGoto(FlicReader* reader, uint32_t frame, uint8_t* buffer);
+/* 256 entries of 8-bit red, green, blue. */
+ZET_EXPORT uint8_t* ZET_CALL ZetFlicGetPalette(FlicReader* reader);
+/* `out`, when not null, receives the file's name: at most 128 bytes with the NUL. */
+ZET_EXPORT char* ZET_CALL ZetFlicGetName(FlicReader* reader, char* out);
+
+/* Writes an FLC file. `rate` is milliseconds per frame when >= 0, else minus
+ * the frame period in units of 10 microseconds. A name without extension
+ * gets ".flc". The file is written as NAME.tmp beside it and replaces NAME
+ * at close. Null for an odd width, a width or height of 0, or a file that
+ * cannot be created. */
+typedef struct FlicWriter FlicWriter;
+ZET_EXPORT FlicWriter* ZET_CALL ZetOFlicCreate(const char* name, uint16_t width, uint16_t height, int32_t rate);
+/* `pixels`: width x height palette indices, rows width bytes apart;
+ * `palette`: 256 entries of red, green, blue, or null when it is unchanged.
+ * 0 once any write failed, and for a frame after the 65535th or one that
+ * would take the file past 4 GiB (which also fails the file). */
+ZET_EXPORT int32_t ZET_CALL ZetOFlicPutNext(FlicWriter* writer, const uint8_t* pixels, const uint8_t* palette);
+/* The file's size, or 0 when anything failed: then the file is not written
+ * and an existing file of that name is kept. */
+ZET_EXPORT uint32_t ZET_CALL ZetOFlicClose(FlicWriter* writer);
+
 /* ---- Colour conversion ------------------------------------------------ */
 
 /* A 4:2:0 picture in memory: the Y plane of `pitch` x `rows` bytes, then the
