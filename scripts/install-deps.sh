@@ -6,6 +6,7 @@ packages=(
   cmake ninja-build g++ binutils pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev qt6-base-dev
+  libcli11-dev nlohmann-json3-dev
   clang libclang-rt-14-dev
   netpbm  # the still-image tests compare with its converters
 )

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "tests/zetutil/movra/support/coded_planes.h"
@@ -93,12 +95,14 @@ TEST_F(MovraDumpTest, DamagedFileGivesTheReadersMessage) {
   for (const std::string& command : {"info " + name, "video " + name + " " + dir_.file("out.bgra")}) {
     const ToolRun result = run(command);
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, "movra-dump: Not a Movra file.\n");
+    EXPECT_EQ(result.err, "movra-dump: " + name + ": Not a Movra file.\n");
     EXPECT_EQ(result.out, "");
   }
+  EXPECT_FALSE(std::filesystem::exists(dir_.file("out.bgra"))) << "no output, no temporary file";
+  EXPECT_FALSE(std::filesystem::exists(dir_.file("out.bgra.tmp")));
   const ToolRun missing = run("info " + dir_.file("absent.mvr"));
   EXPECT_EQ(missing.status, 1);
-  EXPECT_EQ(missing.err, "movra-dump: Error opening file.\n");
+  EXPECT_EQ(missing.err, "movra-dump: cannot open " + dir_.file("absent.mvr") + ": No such file or directory\n");
 }
 
 TEST_F(MovraDumpTest, VideoWritesEveryFrameAsDisplayPixels) {
@@ -116,12 +120,12 @@ TEST_F(MovraDumpTest, VideoWritesEveryFrameAsDisplayPixels) {
     }
   }
 
-  ASSERT_EQ(run("video " + name + " " + out + " --alpha").status, 0);
+  ASSERT_EQ(run("video " + name + " " + out + " --alpha --overwrite").status, 0);
   const std::string withAlpha = zet::testing::readFile(out);
   EXPECT_EQ(pixelAt(withAlpha, 1, 3, 4), pixelAt(plain, 1, 3, 4) | 99u << 24);
 
   // Mode 5: doubled both ways, source lines on every other line only.
-  ASSERT_EQ(run("video " + name + " " + out + " --scale 5").status, 0);
+  ASSERT_EQ(run("video " + name + " " + out + " --scale 5 --overwrite").status, 0);
   const std::string scaled = zet::testing::readFile(out);
   ASSERT_EQ(scaled.size(), 2 * frameBytes(2 * kWidth, 2 * kHeight));
   const std::size_t scaledFrame = frameBytes(2 * kWidth, 2 * kHeight);
@@ -156,20 +160,81 @@ TEST_F(MovraDumpTest, AudioWritesTheTracksDecodedSound) {
   }
   EXPECT_EQ(zet::testing::readFile(out), expected);
 
-  const ToolRun noCodec = run("audio " + name + " 1 " + out);
+  const ToolRun noCodec = run("audio " + name + " 1 " + out + " --overwrite");
   EXPECT_EQ(noCodec.status, 1);
-  EXPECT_EQ(noCodec.err, "movra-dump: Sound track 1 cannot be decoded.\n");
-  const ToolRun noTrack = run("audio " + name + " 2 " + out);
+  EXPECT_EQ(noCodec.err, "movra-dump: " + name + ": sound track 1 cannot be decoded\n");
+  const ToolRun noTrack = run("audio " + name + " 2 " + out + " --overwrite");
   EXPECT_EQ(noTrack.status, 1);
-  EXPECT_EQ(noTrack.err, "movra-dump: The file has no sound track 2.\n");
+  EXPECT_EQ(noTrack.err, "movra-dump: " + name + " has no sound track 2 (it has 2)\n");
 }
 
-TEST_F(MovraDumpTest, WrongArgumentsShowTheUsage) {
-  for (const char* arguments : {"", "info", "play x.mvr", "video x.mvr out --scale 8", "audio x.mvr -1 out"}) {
-    const ToolRun result = run(arguments);
-    EXPECT_EQ(result.status, 1) << arguments;
-    EXPECT_EQ(result.err.rfind("usage: movra-dump", 0), 0u) << arguments;
+TEST_F(MovraDumpTest, WrongArgumentsAreNamed) {
+  const struct {
+    const char* arguments;
+    const char* message;
+  } cases[] = {
+      {"", "movra-dump: A subcommand is required\n"},
+      {"info", "movra-dump: FILE is required\n"},
+      {"play x.mvr", "movra-dump: unexpected argument play\n"},
+      {"info x.mvr --frames", "movra-dump: unknown option --frames\n"},
+      {"video x.mvr out --scale 8", "movra-dump: --scale: Value 8 not in range 0 to 7\n"},
+      {"audio x.mvr -1 out", "movra-dump: unknown option -1\n"},
+  };
+  for (const auto& c : cases) {
+    const ToolRun result = run(c.arguments);
+    EXPECT_EQ(result.status, 2) << c.arguments;
+    EXPECT_EQ(result.err, std::string(c.message) + "Run movra-dump --help for the options.\n") << c.arguments;
   }
+  const ToolRun help = run("--help");
+  EXPECT_EQ(help.status, 0);
+  for (const char* part : {"info", "video", "audio", "Exit status: 0 finished, 1 error, 2 usage, 130 cancelled"}) {
+    EXPECT_NE(help.out.find(part), std::string::npos) << part;
+  }
+}
+
+// A file the command writes is never an input and never replaces a file
+// unless asked to; without a terminal there is no one to ask.
+TEST_F(MovraDumpTest, OutputsNeverReplaceTheInputOrAnExistingFile) {
+  const std::string name = writeMovie();
+  const std::string kept = dir_.file("kept.bgra");
+  zet::testing::writeFile(kept, "precious");
+  std::filesystem::create_hard_link(name, dir_.file("link.mvr"));
+  const struct {
+    std::string arguments, message;
+  } cases[] = {
+      {"video " + name + " " + kept, kept + " exists; give --overwrite to replace it"},
+      {"video " + name + " " + dir_.file("link.mvr"), dir_.file("link.mvr") + " is the input " + name + "; choose another output name"},
+      {"audio " + name + " 0 " + dir_.file("./movie.mvr") + " --overwrite", dir_.file("./movie.mvr") + " is the input " + name + "; choose another output name"},
+      {"video " + name + " " + dir_.file("absent/out.bgra"), "the folder " + dir_.file("absent") + " does not exist"},
+      {"video " + name + " " + dir_.path().string(), dir_.path().string() + " is a folder; name the output file inside it"},
+  };
+  for (const auto& c : cases) {
+    const ToolRun result = run(c.arguments + " </dev/null");
+    EXPECT_EQ(result.status, 1) << c.arguments;
+    EXPECT_EQ(result.err, "movra-dump: " + c.message + "\n");
+  }
+  EXPECT_EQ(zet::testing::readFile(kept), "precious");
+  EXPECT_EQ(zet::testing::readFile(name), bytes_);
+  ASSERT_EQ(run("video " + name + " " + kept + " --overwrite").status, 0);
+  EXPECT_EQ(zet::testing::readFile(kept).size(), 2 * frameBytes(kWidth));
+}
+
+TEST_F(MovraDumpTest, InputsThatAreNotFilesAreRefusedWithoutWaiting) {
+  const std::string fifo = dir_.file("fifo.mvr");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const ToolRun fromFifo = run("info " + fifo);
+  EXPECT_EQ(fromFifo.status, 1);
+  EXPECT_EQ(fromFifo.err, "movra-dump: " + fifo + " is not a regular file, so it is not read\n");
+  const ToolRun fromFolder = run("info " + dir_.path().string());
+  EXPECT_EQ(fromFolder.status, 1);
+  EXPECT_EQ(fromFolder.err, "movra-dump: " + dir_.path().string() + " is a folder, so it is not read\n");
+}
+
+TEST_F(MovraDumpTest, StandardOutputThatCannotBeWrittenIsAnError) {
+  const std::string command = std::string(MOVRA_DUMP_PATH) + " info " + writeMovie() + " >/dev/full 2>/dev/null";
+  const int result = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(result));
+  EXPECT_EQ(WEXITSTATUS(result), 1);
 }
 
 }  // namespace

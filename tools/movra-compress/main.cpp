@@ -11,17 +11,20 @@
 #include <string>
 #include <vector>
 
-#include "tools/movra-compress/luma_psnr.h"
 #include "movramake.h"
+#include "tools/common/exit_status.h"
+#include "tools/common/luma_psnr.h"
+#include "tools/common/output_guard.h"
+#include "tools/common/tool_main.h"
+#include "tools/common/wav_file.h"
 #include "tools/movra-compress/options.h"
 #include "tools/movra-compress/picture_source.h"
-#include "tools/movra-compress/wav_source.h"
+#include "zetutil/movra/reader/movra_reader.h"
 
 namespace movra::compress {
 namespace {
 
-constexpr int kBadArguments = 2;
-constexpr int kEncodeFailed = 1;
+using zet::tool::fail;
 
 std::atomic<bool> interrupted{false};
 void onInterrupt(int) { interrupted = true; }
@@ -58,36 +61,67 @@ int32_t ZET_CALL onStatus(uint32_t kind, void* subject, const char* text) {
   return interrupted ? 1 : 0;
 }
 
-WavSource wav;
+zet::tool::WavReader wav;
 uint32_t ZET_CALL onSound(void*, uint32_t, void* buffer, uint32_t bytes) { return wav.read(buffer, bytes); }
 
+// Discards the file being written unless it was closed: a std::bad_alloc on
+// the way out must not leave the temporary file behind.
+struct EncoderCloser {
+  void operator()(MovraMakeHandleHead* handle) const { MovraMakeClose(handle, 1); }
+};
+using Encoder = std::unique_ptr<MovraMakeHandleHead, EncoderCloser>;
+
+// The frames the finished file holds, as its header says.
+std::uint32_t framesInFile(const std::string& movie) {
+  constexpr std::uint32_t kHeaderOnly = 0x08204000;
+  zet::MovraReader* reader = zet::MovraReaderOpen(movie.c_str(), kHeaderOnly);
+  if (!reader) return 0;
+  const std::uint32_t frames = reader->frames;
+  zet::MovraReaderClose(reader);
+  return frames;
+}
+
+// A sound track longer than the video is cut at the video's end; say so.
+void noteLongerSound(const Options& options, const PictureSource& pictures) {
+  const zet::tool::WavFormat& format = wav.format();
+  const double soundSeconds = static_cast<double>(wav.dataBytes()) / (format.sampleRate * format.channels * 2.0);
+  const double videoSeconds = pictures.frames / pictures.rate.perSecond();
+  if (soundSeconds > videoSeconds + 0.001) {
+    char text[256];
+    std::snprintf(text, sizeof text, "the sound of %s lasts %.2f s, the video %.2f s: the sound is cut at %.2f s",
+                  options.wav.c_str(), soundSeconds, videoSeconds, videoSeconds);
+    zet::tool::note(text);
+  }
+}
+
 int run(const Options& options) {
+  std::vector<std::string> inputs{options.input};
+  if (!options.wav.empty()) inputs.push_back(options.wav);
+  if (const auto refusal = zet::tool::refuseOutput(options.output, inputs, options.overwrite)) return fail(*refusal);
+
   std::string error;
-  const RawFormat raw{options.width, options.height, options.rateNum, options.rateDiv};
+  const RawFormat raw{options.width, options.height, options.rate};
   std::unique_ptr<PictureSource> pictures = openPictureSource(options.input, raw, error);
-  if (!pictures) {
-    std::fprintf(stderr, "movra-compress: %s\n", error.c_str());
-    return kEncodeFailed;
-  }
-  if (pictures->frames == 0) {
-    std::fprintf(stderr, "movra-compress: %s holds no frames\n", options.input.c_str());
-    return kEncodeFailed;
-  }
+  if (!pictures) return fail(error);
+  if (pictures->frames == 0) return fail(options.input + " holds no whole frame");
   std::vector<MovraMakeTrack> tracks;
   if (!options.wav.empty()) {
-    if (!wav.open(options.wav, error)) {
-      std::fprintf(stderr, "movra-compress: %s\n", error.c_str());
-      return kEncodeFailed;
-    }
+    if (!wav.open(options.wav, error)) return fail(error);
+    noteLongerSound(options, *pictures);
     const std::uint32_t codec = options.soundQuality + (options.fftSound ? 100 : 0);
-    tracks.push_back({0, wav.sampleRate(), 16, wav.channels(), codec, 0, onSound});
+    tracks.push_back({0, wav.format().sampleRate, 16, wav.format().channels, codec, 0, onSound});
   }
+  // The first frame is read before the output is created, so that an input
+  // with no readable frame leaves an existing output as it was.
+  std::vector<std::uint8_t> pixels;
+  if (!pictures->next(pixels)) return fail("no frame of " + options.input + " can be read");
 
-  const double fps = static_cast<double>(pictures->rateNum) / pictures->rateDiv;
+  const double fps = pictures->rate.perSecond();
   const std::uint32_t key = options.keyInterval ? *options.keyInterval
                                                 : static_cast<std::uint32_t>(std::max(1.0, std::round(10 * fps)));
-  const std::uint32_t target = options.frameBytes ? options.frameBytes
-                                                  : static_cast<std::uint32_t>(options.dataRate / fps);
+  const std::uint32_t target =
+      options.frameBytes ? options.frameBytes
+                         : static_cast<std::uint32_t>(std::min(4294967295.0, std::max(1.0, options.dataRate / fps)));
   const auto maximum = static_cast<std::uint32_t>(std::min(4294967295.0, target * options.peak));
   const std::uint32_t code = (options.grey ? 100 : 0) + (options.alpha ? 1000 : 0);
   if (options.threads) MovraMakeSetMaxCPUs(options.threads);
@@ -96,51 +130,53 @@ int run(const Options& options) {
   progress.terminal = isatty(STDERR_FILENO) != 0;
   progress.frames = pictures->frames;
   std::signal(SIGINT, onInterrupt);
-  MovraMakeHandle handle =
-      MovraMake(options.output.c_str(), static_cast<int32_t>(pictures->width * 4), pictures->width, pictures->height,
-                pictures->frames, key, code, pictures->rateNum, pictures->rateDiv,
-                static_cast<uint32_t>(tracks.size()), tracks.empty() ? nullptr : tracks.data(), options.window,
-                onStatus);
-  if (!handle) {
-    std::fprintf(stderr, "movra-compress: %s\n", progress.lastError.c_str());
-    return kEncodeFailed;
-  }
-  std::vector<std::uint8_t> pixels;
+  Encoder encoder(MovraMake(options.output.c_str(), static_cast<int32_t>(pictures->width * 4), pictures->width,
+                            pictures->height, pictures->frames, key, code, pictures->rate.num, pictures->rate.div,
+                            static_cast<uint32_t>(tracks.size()), tracks.empty() ? nullptr : tracks.data(),
+                            options.window, onStatus));
+  if (!encoder) return fail(progress.lastError.empty() ? "cannot create " + options.output : progress.lastError);
   std::uint32_t given = 0;
-  while (!interrupted && given < pictures->frames && pictures->next(pixels)) {
-    MovraMakePutVideo(handle, target, maximum, given == 0, pixels.data());
+  do {
+    MovraMakePutVideo(encoder.get(), target, maximum, given == 0, pixels.data());
     ++given;
-  }
-  const std::uint32_t written = handle->frames_written;
-  const bool failed = handle->failed != 0;
-  const std::uint64_t bytes = MovraMakeClose(handle, 0);
+  } while (!interrupted && given < pictures->frames && pictures->next(pixels));
+  const bool failed = encoder->failed != 0;
+  const std::uint64_t bytes = MovraMakeClose(encoder.release(), 0);
   const double seconds = secondsSince(progress.start);
   if (!options.quiet && progress.terminal) std::fputc('\n', stderr);
-  if (failed || bytes == 0) {
-    std::fprintf(stderr, "movra-compress: %s\n", progress.lastError.c_str());
-    return kEncodeFailed;
-  }
+  if (failed || bytes == 0) return fail(progress.lastError.empty() ? "compression failed" : progress.lastError);
 
-  const std::uint32_t frames = std::max(written, 1u);
+  const std::uint32_t written = framesInFile(options.output);
   std::printf("frames: %u\nbytes: %llu\ndata rate: %.0f bytes/s\nspeed: %.1f fps\n", written,
-              static_cast<unsigned long long>(bytes), static_cast<double>(bytes) * fps / frames,
-              seconds > 0 ? written / seconds : 0.0);
+              static_cast<unsigned long long>(bytes), static_cast<double>(bytes) * fps / std::max(written, 1u),
+              seconds > 0 ? given / seconds : 0.0);
+  if (interrupted) {
+    std::printf("stopped early (Ctrl-C): %s holds %u of %u frames\n", options.output.c_str(), written,
+                pictures->frames);
+    return zet::tool::kCancelled;
+  }
+  if (given < pictures->frames) {
+    zet::tool::note("only " + std::to_string(given) + " of " + std::to_string(pictures->frames) + " frames of " +
+                    options.input + " could be read");
+  }
   if (options.psnr) {
     std::unique_ptr<PictureSource> again = openPictureSource(options.input, raw, error);
-    const std::optional<double> psnr = again ? lumaPsnr(options.output, *again) : std::nullopt;
+    const std::optional<double> psnr =
+        again ? zet::tool::lumaPsnr(options.output, again->width, again->height,
+                                    [&]() -> const std::uint8_t* { return again->next(pixels) ? pixels.data() : nullptr; })
+              : std::nullopt;
     if (psnr) std::printf("luma PSNR: %.2f dB\n", *psnr);
   }
-  return 0;
+  return zet::tool::kFinished;
 }
 
 }  // namespace
 }  // namespace movra::compress
 
 int main(int argc, char** argv) {
-  const std::optional<movra::compress::Options> options = movra::compress::parseOptions(argc, argv);
-  if (!options) {
-    std::fputs(movra::compress::kUsage, stderr);
-    return movra::compress::kBadArguments;
-  }
-  return movra::compress::run(*options);
+  return zet::tool::runTool("movra-compress", [&] {
+    movra::compress::Options options;
+    if (const std::optional<int> status = movra::compress::parseOptions(argc, argv, options)) return *status;
+    return movra::compress::run(options);
+  });
 }

@@ -1,87 +1,85 @@
 #include "tools/movra-compress/options.h"
 
-#include <cstdlib>
-#include <cstring>
+#include <CLI/CLI.hpp>
+
+#include "tools/common/picture_size.h"
+#include "tools/common/tool_main.h"
 
 namespace movra::compress {
 
-const char* const kUsage =
-    "usage: movra-compress IN OUT.mvr [--size WxH --rate N/D] [--wav FILE]\n"
-    "         [--data-rate BYTES_PER_SECOND | --frame-bytes N] [--peak X] [--key N]\n"
-    "         [--window N] [--grey] [--alpha] [--sound-codec dct|fft] [--sound-quality Q]\n"
-    "         [--threads N] [--psnr] [--quiet]\n"
-    "IN ending in .y4m is YUV4MPEG2 (4:2:0 or 4:4:4, 8-bit); any other IN is raw\n"
-    "32-bit BGRA frames and needs --size and --rate.\n";
+std::optional<int> parseOptions(int argc, char** argv, Options& options) {
+  CLI::App app{"Compresses a YUV4MPEG2 file (.y4m, 8-bit 4:2:0 or 4:4:4) or raw 32-bit BGRA frames, with an\n"
+               "optional 16-bit PCM WAV sound track, into a house video file (.mvr). Ctrl-C stops and\n"
+               "keeps a valid file of the frames done so far.",
+               "movra-compress"};
+  app.get_formatter()->column_width(32);
+  app.add_option("IN", options.input, "the pictures: .y4m, or raw BGRA frames (needs --size and --rate)")
+      ->required();
+  app.add_option("OUT", options.output, "the house video file to write")->required();
+  std::string size, rate;
+  app.add_option("--size", size, "picture size of raw input")
+      ->type_name("WxH")
+      ->check(CLI::Validator(
+          [&](std::string& text) {
+            const std::optional<zet::tool::PictureSize> parsed = zet::tool::parsePictureSize(text);
+            if (!parsed) return "not WxH: " + text;
+            options.width = parsed->width;
+            options.height = parsed->height;
+            return std::string();
+          },
+          "WxH"));
+  app.add_option("--rate", rate, "frame rate of raw input: N frames per second, or N/D")
+      ->type_name("N[/D]")
+      ->check(CLI::Validator(
+          [&](std::string& text) {
+            const std::optional<FrameRate> parsed = parseFrameRate(text, '/');
+            if (!parsed) return "not a frame rate from 0.01 to 1000: " + text;
+            options.rate = *parsed;
+            return std::string();
+          },
+          "N[/D]"));
+  app.add_option("--wav", options.wav, "sound track: a 16-bit PCM WAV file")->type_name("FILE");
+  CLI::Option* dataRate = app.add_option("--data-rate", options.dataRate, "target data rate in bytes per second")
+                              ->type_name("BYTES")
+                              ->capture_default_str()
+                              ->check(CLI::Range(1u, 0xFFFFFFFFu));
+  app.add_option("--frame-bytes", options.frameBytes, "target bytes per frame, instead of --data-rate")
+      ->type_name("N")
+      ->check(CLI::Range(1u, 0xFFFFFFFFu))
+      ->excludes(dataRate);
+  app.add_option("--peak", options.peak, "largest frame, as a multiple of the target")
+      ->type_name("X")
+      ->capture_default_str()
+      ->check(CLI::Range(1.0, 1000.0));
+  std::uint32_t keyInterval = 0;
+  CLI::Option* key =
+      app.add_option("--key", keyInterval, "frames between key frames [default: 10 seconds' worth]")
+          ->type_name("N");
+  app.add_option("--window", options.window, "look-ahead window in frames")
+      ->type_name("N")
+      ->capture_default_str()
+      ->check(CLI::Range(2u, 64u));
+  app.add_flag("--grey", options.grey, "compress the luma only");
+  app.add_flag("--alpha", options.alpha, "keep the alpha channel of raw input");
+  std::string soundCodec = "dct";
+  app.add_option("--sound-codec", soundCodec, "sound coding")
+      ->capture_default_str()
+      ->check(CLI::IsMember({"dct", "fft"}));
+  app.add_option("--sound-quality", options.soundQuality, "sound quality, 0 (smallest) to 99")
+      ->type_name("Q")
+      ->capture_default_str()
+      ->check(CLI::Range(0u, 99u));
+  app.add_option("--threads", options.threads, "worker threads, 1 to 32 [default: every processor]")
+      ->type_name("N")
+      ->check(CLI::Range(1u, 32u));
+  app.add_flag("--psnr", options.psnr, "read the file back and print the luma PSNR");
+  app.add_flag("--quiet", options.quiet, "no progress line");
+  app.add_flag("--overwrite", options.overwrite, "replace OUT when it exists");
 
-namespace {
-
-bool number(const char* text, std::uint32_t& out, std::uint32_t low, std::uint32_t high) {
-  char* end = nullptr;
-  const unsigned long value = std::strtoul(text, &end, 10);
-  if (end == text || *end != '\0' || text[0] == '-' || value < low || value > high) return false;
-  out = static_cast<std::uint32_t>(value);
-  return true;
-}
-
-bool pair(const char* text, char separator, std::uint32_t& first, std::uint32_t& second) {
-  const char* split = std::strchr(text, separator);
-  if (!split) return false;
-  const std::string left(text, split);
-  return number(left.c_str(), first, 1, 0xFFFFFFFF) && number(split + 1, second, 1, 0xFFFFFFFF);
-}
-
-}  // namespace
-
-std::optional<Options> parseOptions(int argc, char** argv) {
-  Options options;
-  int positional = 0;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    const bool hasValue = i + 1 < argc;
-    const char* value = hasValue ? argv[i + 1] : "";
-    bool ok = true;
-    if (arg == "--grey") {
-      options.grey = true;
-    } else if (arg == "--alpha") {
-      options.alpha = true;
-    } else if (arg == "--psnr") {
-      options.psnr = true;
-    } else if (arg == "--quiet") {
-      options.quiet = true;
-    } else if (arg.rfind("--", 0) == 0) {
-      if (!hasValue) return std::nullopt;
-      ++i;
-      std::uint32_t key = 0;
-      if (arg == "--size") ok = pair(value, 'x', options.width, options.height);
-      else if (arg == "--rate") ok = pair(value, '/', options.rateNum, options.rateDiv);
-      else if (arg == "--wav") options.wav = value;
-      else if (arg == "--data-rate") ok = number(value, options.dataRate, 1, 0xFFFFFFFF);
-      else if (arg == "--frame-bytes") ok = number(value, options.frameBytes, 1, 0xFFFFFFFF);
-      else if (arg == "--peak") {
-        char* end = nullptr;
-        options.peak = std::strtod(value, &end);
-        ok = end != value && *end == '\0' && options.peak >= 1.0 && options.peak <= 1000.0;
-      } else if (arg == "--key") {
-        ok = number(value, key, 0, 0xFFFFFFFF);
-        options.keyInterval = key;
-      } else if (arg == "--window") ok = number(value, options.window, 2, 64);
-      else if (arg == "--sound-codec") {
-        ok = std::strcmp(value, "dct") == 0 || std::strcmp(value, "fft") == 0;
-        options.fftSound = std::strcmp(value, "fft") == 0;
-      } else if (arg == "--sound-quality") ok = number(value, options.soundQuality, 0, 99);
-      else if (arg == "--threads") ok = number(value, options.threads, 1, 32);
-      else return std::nullopt;
-    } else if (positional == 0) {
-      options.input = arg, ++positional;
-    } else if (positional == 1) {
-      options.output = arg, ++positional;
-    } else {
-      return std::nullopt;
-    }
-    if (!ok) return std::nullopt;
-  }
-  if (positional != 2) return std::nullopt;
-  return options;
+  if (const std::optional<int> status = zet::tool::parseCommandLine(app, argc, argv)) return status;
+  options.fftSound = soundCodec == "fft";
+  if (key->count() > 0) options.keyInterval = keyInterval;
+  return std::nullopt;
 }
 
 }  // namespace movra::compress

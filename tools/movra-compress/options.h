@@ -5,13 +5,15 @@
 #include <optional>
 #include <string>
 
+#include "tools/movra-compress/frame_rate.h"
+
 namespace movra::compress {
 
 struct Options {
   std::string input;
   std::string output;
   std::uint32_t width = 0, height = 0;
-  std::uint32_t rateNum = 0, rateDiv = 0;
+  FrameRate rate;  // 0/0: unset
   std::string wav;
   std::uint32_t dataRate = 400000;  // bytes per second
   std::uint32_t frameBytes = 0;     // overrides the data rate when set
@@ -25,11 +27,11 @@ struct Options {
   std::uint32_t threads = 0;  // 0: every processor
   bool psnr = false;
   bool quiet = false;
+  bool overwrite = false;
 };
 
-// Empty when the arguments are not understood.
-std::optional<Options> parseOptions(int argc, char** argv);
-
-extern const char* const kUsage;
+// Reads the command line into `options`. Empty when the job can start;
+// otherwise the exit status (after --help, or after naming what is wrong).
+std::optional<int> parseOptions(int argc, char** argv, Options& options);
 
 }  // namespace movra::compress

@@ -2,16 +2,17 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <optional>
 #include <cstring>
 #include <sys/stat.h>
+
+#include "tools/common/input_file.h"
 
 namespace movra::compress {
 namespace {
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
+using zet::tool::InputFile;
 
 // Studio-range BT.601: Y in 16..235, chroma in 16..240 around 128. Each
 // channel is (298 (Y - 16) + a chroma term + 128) >> 8, clamped to a byte;
@@ -49,26 +50,26 @@ const Bt601Tables kBt601;
   out[3] = 255;
 }
 
-std::uint64_t fileBytes(const std::string& name) {
+std::uint64_t fileBytes(std::FILE* file) {
   struct stat info {};
-  return stat(name.c_str(), &info) == 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
+  return fstat(fileno(file), &info) == 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
 }
 
 class RawSource : public PictureSource {
  public:
-  explicit RawSource(File file) : file_(std::move(file)) {}
+  explicit RawSource(InputFile file) : file_(std::move(file)) {}
   bool next(std::vector<std::uint8_t>& pixels) override {
     pixels.resize(std::size_t{width} * height * 4);
     return std::fread(pixels.data(), 1, pixels.size(), file_.get()) == pixels.size();
   }
 
  private:
-  File file_;
+  InputFile file_;
 };
 
 class Y4mSource : public PictureSource {
  public:
-  Y4mSource(File file, bool fullChroma) : file_(std::move(file)), fullChroma_(fullChroma) {}
+  Y4mSource(InputFile file, bool fullChroma) : file_(std::move(file)), fullChroma_(fullChroma) {}
 
   std::size_t chromaWidth() const { return fullChroma_ ? width : (width + 1) / 2; }
 
@@ -105,7 +106,7 @@ class Y4mSource : public PictureSource {
   }
 
  private:
-  File file_;
+  InputFile file_;
   bool fullChroma_;
   std::vector<std::uint8_t> planes_;
 };
@@ -115,64 +116,125 @@ bool endsWith(const std::string& text, const char* tail) {
   return text.size() >= length && text.compare(text.size() - length, length, tail) == 0;
 }
 
-std::unique_ptr<PictureSource> openY4m(File file, const std::string& name, std::string& error) {
+// The colour spaces read: 8-bit 4:2:0 (whatever its chroma siting) and 4:4:4.
+// Empty for any other (10-bit, 4:2:2, mono, with alpha).
+std::optional<bool> fullChromaOf(const std::string& colourSpace) {
+  for (const char* halfChroma : {"420", "420jpeg", "420paldv", "420mpeg2"}) {
+    if (colourSpace == halfChroma) return false;
+  }
+  if (colourSpace == "444") return true;
+  return std::nullopt;
+}
+
+std::optional<std::uint32_t> headerNumber(const char* text) {
+  std::uint32_t value = 0;
+  const char* end = text + std::strlen(text);
+  const auto [stop, problem] = std::from_chars(text, end, value);
+  if (problem != std::errc{} || stop != end || value == 0) return std::nullopt;
+  return value;
+}
+
+std::unique_ptr<PictureSource> openY4m(InputFile file, const std::string& name, std::string& error) {
   char header[1024];
   if (!std::fgets(header, sizeof header, file.get()) || std::strncmp(header, "YUV4MPEG2 ", 10) != 0) {
-    error = "not a YUV4MPEG2 file";
+    error = name + " is not a YUV4MPEG2 file";
     return nullptr;
   }
-  std::uint32_t width = 0, height = 0, rateNum = 0, rateDiv = 0;
+  std::optional<std::uint32_t> width, height;
+  std::optional<FrameRate> rate;
   bool fullChroma = false;
   for (char* field = std::strtok(header + 10, " \n"); field; field = std::strtok(nullptr, " \n")) {
-    if (field[0] == 'W') width = static_cast<std::uint32_t>(std::strtoul(field + 1, nullptr, 10));
-    if (field[0] == 'H') height = static_cast<std::uint32_t>(std::strtoul(field + 1, nullptr, 10));
-    if (field[0] == 'F') std::sscanf(field + 1, "%u:%u", &rateNum, &rateDiv);
-    if (field[0] == 'C') {
-      if (std::strncmp(field, "C444", 4) == 0 && std::strcmp(field, "C444alpha") != 0) {
-        fullChroma = true;
-      } else if (std::strncmp(field, "C420", 4) != 0) {
-        error = std::string("unsupported colour space ") + field + " (4:2:0 and 4:4:4, 8-bit, are read)";
+    if (field[0] == 'W') width = headerNumber(field + 1);
+    if (field[0] == 'H') height = headerNumber(field + 1);
+    if (field[0] == 'F') {
+      rate = parseFrameRate(field + 1, ':');
+      if (!rate) {
+        error = name + ": frame rate " + (field + 1) + " is not read (a rate from 0.01 to 1000 frames per second is)";
         return nullptr;
       }
     }
+    if (field[0] == 'C') {
+      const std::optional<bool> full = fullChromaOf(field + 1);
+      if (!full) {
+        error = name + ": colour space " + field + " is not read (8-bit 4:2:0 and 4:4:4 are)";
+        return nullptr;
+      }
+      fullChroma = *full;
+    }
   }
-  if (width == 0 || height == 0 || rateNum == 0 || rateDiv == 0) {
-    error = "the YUV4MPEG2 header lacks a size or a frame rate";
+  if (!width || !height || !rate) {
+    error = name + ": the YUV4MPEG2 header lacks a size or a frame rate";
     return nullptr;
   }
   const long headerEnd = std::ftell(file.get());
+  const std::uint64_t bytes = fileBytes(file.get());
   auto source = std::make_unique<Y4mSource>(std::move(file), fullChroma);
-  source->width = width;
-  source->height = height;
-  source->rateNum = rateNum;
-  source->rateDiv = rateDiv;
+  source->width = *width;
+  source->height = *height;
+  source->rate = *rate;
   // Frames are "FRAME" + parameters + a line end, then the planes; the
   // usual plain "FRAME\n" gives the count.
-  source->frames = static_cast<std::uint32_t>((fileBytes(name) - static_cast<std::uint64_t>(headerEnd)) /
+  source->frames = static_cast<std::uint32_t>((bytes - static_cast<std::uint64_t>(headerEnd)) /
                                               (source->frameBytes() + 6));
   return source;
+}
+
+// Formats people hand to a compressor by mistake, told by their first bytes.
+const char* foreignFormat(const unsigned char* start, std::size_t length) {
+  const auto begins = [&](const char* magic, std::size_t at = 0) {
+    const std::size_t size = std::strlen(magic);
+    return length >= at + size && std::memcmp(start + at, magic, size) == 0;
+  };
+  if (begins("\x89PNG\r\n\x1a\n")) return "a PNG picture";
+  if (begins("\xff\xd8\xff")) return "a JPEG picture";
+  if (begins("GIF87a") || begins("GIF89a")) return "a GIF picture";
+  if (begins("BM") && length >= 18 && start[15] == 0 && start[16] == 0 && start[17] == 0 &&
+      (start[14] == 12 || start[14] == 40 || start[14] == 56 || start[14] == 108 || start[14] == 124)) {
+    return "a BMP picture";
+  }
+  if (begins("RIFF") && begins("AVI ", 8)) return "an AVI movie";
+  if (begins("RIFF") && begins("WAVE", 8)) return "a WAV sound file (give it with --wav)";
+  if (begins("MVR")) return "a house video file";
+  if (begins("PLK2") || begins("PLK4")) return "an older house video file";
+  if (begins("FLV") || begins("\x1a\x45\xdf\xa3") || begins("ftyp", 4)) return "a movie";
+  return nullptr;
 }
 
 }  // namespace
 
 std::unique_ptr<PictureSource> openPictureSource(const std::string& name, const RawFormat& raw,
                                                  std::string& error) {
-  File file(std::fopen(name.c_str(), "rb"));
-  if (!file) {
-    error = "cannot open " + name;
+  InputFile file = zet::tool::openInputFile(name, error);
+  if (!file) return nullptr;
+  unsigned char start[32] = {};
+  const std::size_t length = std::fread(start, 1, sizeof start, file.get());
+  std::rewind(file.get());
+  if (length >= 10 && std::memcmp(start, "YUV4MPEG2 ", 10) == 0) return openY4m(std::move(file), name, error);
+  if (endsWith(name, ".y4m")) {
+    error = name + " is not a YUV4MPEG2 file";
     return nullptr;
   }
-  if (endsWith(name, ".y4m")) return openY4m(std::move(file), name, error);
-  if (raw.width == 0 || raw.height == 0 || raw.rateNum == 0 || raw.rateDiv == 0) {
-    error = "raw input needs --size and --rate";
+  if (const char* format = foreignFormat(start, length)) {
+    error = name + " is " + format + ", which movra-compress does not read (it reads YUV4MPEG2 and raw BGRA frames)";
+    return nullptr;
+  }
+  if (raw.width == 0 || raw.height == 0 || raw.rate.num == 0) {
+    error = name + " is read as raw BGRA frames, which need --size and --rate";
+    return nullptr;
+  }
+  const std::uint64_t frameBytes = std::uint64_t{raw.width} * raw.height * 4;
+  const std::uint64_t bytes = fileBytes(file.get());
+  if (bytes % frameBytes != 0) {
+    error = name + " holds " + std::to_string(bytes) + " bytes, not a whole number of " +
+            std::to_string(raw.width) + "x" + std::to_string(raw.height) + " BGRA frames (" +
+            std::to_string(frameBytes) + " bytes each): check --size";
     return nullptr;
   }
   auto source = std::make_unique<RawSource>(std::move(file));
   source->width = raw.width;
   source->height = raw.height;
-  source->rateNum = raw.rateNum;
-  source->rateDiv = raw.rateDiv;
-  source->frames = static_cast<std::uint32_t>(fileBytes(name) / (std::uint64_t{raw.width} * raw.height * 4));
+  source->rate = raw.rate;
+  source->frames = static_cast<std::uint32_t>(bytes / frameBytes);
   return source;
 }
 

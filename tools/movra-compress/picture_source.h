@@ -3,10 +3,11 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "tools/movra-compress/frame_rate.h"
 
 namespace movra::compress {
 
@@ -18,20 +19,20 @@ class PictureSource {
 
   std::uint32_t width = 0;
   std::uint32_t height = 0;
-  std::uint32_t rateNum = 0;
-  std::uint32_t rateDiv = 0;
-  std::uint32_t frames = 0;  // frames the file holds
+  FrameRate rate;
+  std::uint32_t frames = 0;  // whole frames the file holds
 };
 
 struct RawFormat {
   std::uint32_t width = 0;
   std::uint32_t height = 0;
-  std::uint32_t rateNum = 0;
-  std::uint32_t rateDiv = 0;
+  FrameRate rate;
 };
 
-// Null with `error` set when the file cannot be read. `raw` is used for
-// files that do not end in ".y4m" and then must give a size and a rate.
+// Null with `error` set (naming the file) when the file cannot be read. A
+// file that begins as YUV4MPEG2 is read as such; pictures and movies of
+// other formats are refused by name; anything else is raw BGRA, which needs
+// `raw`'s size and rate and a whole number of frames.
 std::unique_ptr<PictureSource> openPictureSource(const std::string& name, const RawFormat& raw,
                                                  std::string& error);
 

@@ -1,14 +1,15 @@
 // movra-dump audio: a track's decoded sound, frame after frame, exactly as
 // the track reader gives it (16-bit little-endian, or unsigned 8-bit).
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "tools/common/exit_status.h"
+#include "tools/common/output_file.h"
+#include "tools/common/tool_main.h"
 #include "tools/movra-dump/commands.h"
-#include "zetutil/movra/sound/movra_track.h"
 #include "tools/movra-dump/open_reader.h"
-#include "tools/movra-dump/output_file.h"
+#include "zetutil/movra/sound/movra_track.h"
 
 namespace zet::dump {
 namespace {
@@ -21,39 +22,26 @@ struct TrackCloser {
 
 }  // namespace
 
-int runAudio(const char* movie, std::uint32_t track, const char* output) {
+int runAudio(const std::string& movie, std::uint32_t track, const std::string& output) {
   const Reader reader = openReader(movie, kSoundOpenFlags);
-  if (!reader) return kFailure;
+  if (!reader) return zet::tool::kFailed;
   if (track >= reader->tracks) {
-    reportError(("The file has no sound track " + std::to_string(track) + ".").c_str());
-    return kFailure;
+    return zet::tool::fail(movie + " has no sound track " + std::to_string(track) + " (it has " +
+                           std::to_string(reader->tracks) + ")");
   }
-  const std::unique_ptr<zet::MovraTrack, TrackCloser> sound(
-      zet::MovraTrackOpen(reader.get(), track));
-  if (!sound) {
-    reportError(("Sound track " + std::to_string(track) + " cannot be decoded.").c_str());
-    return kFailure;
-  }
-  OutputFile out(std::fopen(output, "wb"));
-  if (!out) {
-    reportError(("Cannot create " + std::string(output) + ".").c_str());
-    return kFailure;
-  }
+  const std::unique_ptr<zet::MovraTrack, TrackCloser> sound(zet::MovraTrackOpen(reader.get(), track));
+  if (!sound) return zet::tool::fail(movie + ": sound track " + std::to_string(track) + " cannot be decoded");
+  zet::tool::OutputFile out(output);
+  if (!out.isOpen()) return zet::tool::fail("cannot create " + output);
   zet::MovraReaderSetVideo(reader.get(), 0);
   std::vector<std::uint8_t> buffer(sound->output_bytes);
   for (std::uint32_t frame = 1; frame <= reader->frames; ++frame) {
     const std::uint32_t bytes = zet::MovraTrackDecode(sound.get(), buffer.data());
-    if (std::fwrite(buffer.data(), 1, bytes, out.get()) != bytes) {
-      reportError(("Cannot write " + std::string(output) + ".").c_str());
-      return kFailure;
-    }
+    if (!out.write(buffer.data(), bytes)) return zet::tool::fail("cannot write " + output);
     zet::MovraReaderNext(reader.get());
   }
-  if (std::fclose(out.release()) != 0) {
-    reportError(("Cannot write " + std::string(output) + ".").c_str());
-    return kFailure;
-  }
-  return 0;
+  if (!out.commit()) return zet::tool::fail("cannot write " + output);
+  return zet::tool::kFinished;
 }
 
 }  // namespace zet::dump

@@ -2,20 +2,18 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
+#include <string>
 
 namespace zet::dump {
 
-inline constexpr int kFailure = 1;
-
-int runInfo(const char* movie);
+int runInfo(const std::string& movie);
 
 struct VideoOptions {
   bool alpha = false;
   std::uint32_t scaleMode = 0;  // as the open flags' bits 28..30: 0 the file's, 7 none
 };
-int runVideo(const char* movie, const char* output, const VideoOptions& options);
+int runVideo(const std::string& movie, const std::string& output, const VideoOptions& options);
 
-int runAudio(const char* movie, std::uint32_t track, const char* output);
+int runAudio(const std::string& movie, std::uint32_t track, const std::string& output);
 
 }  // namespace zet::dump

@@ -1,16 +1,20 @@
 // movra-dump info: the header, what the reader makes of it, the track
 // tables and a summary of the frame index, as JSON.
+#include <nlohmann/json.hpp>
+
 #include <cstdio>
 #include <string>
 
+#include "tools/common/exit_status.h"
 #include "tools/movra-dump/commands.h"
-#include "zetutil/movra/reader/frame_index.h"
-#include "tools/movra-dump/json_text.h"
-#include "zetutil/movra/sound/movra_track.h"
 #include "tools/movra-dump/open_reader.h"
+#include "zetutil/movra/reader/frame_index.h"
+#include "zetutil/movra/sound/movra_track.h"
 
 namespace zet::dump {
 namespace {
+
+using Json = nlohmann::ordered_json;
 
 // Info only looks at tables: no read-ahead at open.
 constexpr std::uint32_t kInfoOpenFlags = 0x08204000;
@@ -27,49 +31,61 @@ std::string magicText(std::uint32_t magic) {
   return text;
 }
 
-const char* boolText(bool value) { return value ? "true" : "false"; }
-
-void printTracks(const zet::MovraReader& reader) {
-  std::printf("  \"tracks\": [");
+Json tracksOf(const zet::MovraReader& reader) {
+  Json tracks = Json::array();
   for (std::uint32_t i = 0; i < reader.tracks; ++i) {
     const std::uint32_t format = reader.track_format[i];
-    std::printf("%s\n    {\"index\": %u, \"id\": %u, \"format\": %u, \"codec\": \"%s\", \"sample_rate\": %u, "
-                "\"bits\": %u, \"channels\": %u, \"buffer_size\": %u, \"output_bytes\": %u}",
-                i == 0 ? "" : ",", i, reader.track_id[i], format, codecName(format), format & zet::kTrackRateMask,
-                format & zet::kTrack16Bit ? 16u : 8u, format & zet::kTrackStereo ? 2u : 1u,
-                reader.track_buffer_size[i], zet::trackOutputBytes(reader.track_buffer_size[i], format));
+    tracks.push_back({{"index", i},
+                      {"id", reader.track_id[i]},
+                      {"format", format},
+                      {"codec", codecName(format)},
+                      {"sample_rate", format & zet::kTrackRateMask},
+                      {"bits", format & zet::kTrack16Bit ? 16u : 8u},
+                      {"channels", format & zet::kTrackStereo ? 2u : 1u},
+                      {"buffer_size", reader.track_buffer_size[i]},
+                      {"output_bytes", zet::trackOutputBytes(reader.track_buffer_size[i], format)}});
   }
-  std::printf("%s],\n", reader.tracks > 0 ? "\n  " : "");
+  return tracks;
 }
 
 }  // namespace
 
-int runInfo(const char* movie) {
+int runInfo(const std::string& movie) {
   const Reader reader = openReader(movie, kInfoOpenFlags);
-  if (!reader) return kFailure;
+  if (!reader) return zet::tool::kFailed;
   const zet::MovraHeader& header = reader->header;
-  std::printf("{\n");
-  std::printf("  \"file\": %s,\n", jsonString(movie).c_str());
-  std::printf("  \"header\": {\"magic\": %s, \"file_size\": %u, \"frames\": %u, \"largest_frame_size\": %u, "
-              "\"index_frames\": %u, \"width\": %u, \"height\": %u, \"rate_num\": %u, \"rate_div\": %u, "
-              "\"video_flags\": %u, \"tracks\": %u},\n",
-              jsonString(magicText(header.magic)).c_str(), header.file_size, header.frames,
-              header.largest_frame_size, header.index_frames, header.width, header.height, header.rate_num,
-              header.rate_div, header.video_flags, header.tracks);
-  std::printf("  \"flags\": {\"grey\": %s, \"alpha\": %s, \"scale_mode\": %u, \"older_colour_layout\": %s, "
-              "\"luma_prefix\": %s},\n",
-              boolText(header.video_flags & zet::kVideoGrey), boolText(header.video_flags & zet::kVideoAlpha),
-              (reader->flags & zet::kScaleModeMask) >> zet::kScaleModeShift,
-              boolText(reader->flags & zet::kVersionOlderColourLayout),
-              boolText(!(reader->flags & zet::kVersionNoLumaPrefix)));
-  std::printf("  \"frame_rate\": %.6g,\n", static_cast<double>(header.rate_num) / header.rate_div);
-  std::printf("  \"display\": {\"width\": %u, \"height\": %u},\n", reader->display_width, reader->display_height);
-  printTracks(*reader);
-  std::printf("  \"index\": {\"key_frames\": %u, \"largest_packet\": %u, \"peak_second_bytes\": %u}\n",
-              zet::keyFrameCount(reader->frame_offsets, reader->frames), reader->largest_packet,
-              reader->peak_second_bytes);
-  std::printf("}\n");
-  return 0;
+  const Json info = {
+      // Names are bytes; one that is not UTF-8 keeps its bytes as escapes
+      // rather than stopping the dump.
+      {"file", movie},
+      {"header",
+       {{"magic", magicText(header.magic)},
+        {"file_size", header.file_size},
+        {"frames", header.frames},
+        {"largest_frame_size", header.largest_frame_size},
+        {"index_frames", header.index_frames},
+        {"width", header.width},
+        {"height", header.height},
+        {"rate_num", header.rate_num},
+        {"rate_div", header.rate_div},
+        {"video_flags", header.video_flags},
+        {"tracks", header.tracks}}},
+      {"flags",
+       {{"grey", (header.video_flags & zet::kVideoGrey) != 0},
+        {"alpha", (header.video_flags & zet::kVideoAlpha) != 0},
+        {"scale_mode", (reader->flags & zet::kScaleModeMask) >> zet::kScaleModeShift},
+        {"older_colour_layout", (reader->flags & zet::kVersionOlderColourLayout) != 0},
+        {"luma_prefix", (reader->flags & zet::kVersionNoLumaPrefix) == 0}}},
+      {"frame_rate", static_cast<double>(header.rate_num) / header.rate_div},
+      {"display", {{"width", reader->display_width}, {"height", reader->display_height}}},
+      {"tracks", tracksOf(*reader)},
+      {"index",
+       {{"key_frames", zet::keyFrameCount(reader->frame_offsets, reader->frames)},
+        {"largest_packet", reader->largest_packet},
+        {"peak_second_bytes", reader->peak_second_bytes}}}};
+  const std::string text = info.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+  std::fputs(text.c_str(), stdout);
+  return zet::tool::kFinished;
 }
 
 }  // namespace zet::dump

@@ -1,70 +1,57 @@
 // movra-dump: what a house video file holds (info), its pictures (video)
 // and its sound (audio).
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <optional>
+#include <CLI/CLI.hpp>
+
 #include <string>
 
+#include "tools/common/exit_status.h"
+#include "tools/common/output_guard.h"
+#include "tools/common/tool_main.h"
 #include "tools/movra-dump/commands.h"
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: movra-dump info FILE.mvr\n"
-    "       movra-dump video FILE.mvr OUT.bgra [--alpha] [--scale MODE]\n"
-    "       movra-dump audio FILE.mvr TRACK OUT.pcm\n"
-    "\n"
-    "info   prints the header, flags, frame rate, track tables and a summary\n"
-    "       of the frame index as JSON.\n"
-    "video  writes every frame as display-size pixels, bytes B, G, R, A, rows\n"
-    "       top-down, frames back to back. --alpha fills A from the alpha plane;\n"
-    "       --scale MODE overrides the file's scale mode (1..6; 7 for none;\n"
-    "       0 keeps the file's).\n"
-    "audio  writes track TRACK's decoded sound (0 is the first track), frame\n"
-    "       after frame: 16-bit little-endian samples, or unsigned bytes for an\n"
-    "       8-bit track, channels interleaved.\n";
+int dump(int argc, char** argv) {
+  CLI::App app{"Shows what a house video file (.mvr) holds and decodes its pictures and sound.", "movra-dump"};
+  app.get_formatter()->column_width(30);
+  app.require_subcommand(1);
+  std::string movie, output;
+  bool overwrite = false;
 
-int usage() {
-  std::fputs(kUsage, stderr);
-  return zet::dump::kFailure;
-}
+  CLI::App* info = app.add_subcommand(
+      "info", "print the header, flags, frame rate, track tables and a summary of the frame index as JSON");
+  info->add_option("FILE", movie, "the house video file")->required();
 
-std::optional<std::uint32_t> number(const char* text, std::uint32_t largest) {
-  char* end = nullptr;
-  const unsigned long value = std::strtoul(text, &end, 10);
-  if (end == text || *end != '\0' || text[0] == '-' || value > largest) return std::nullopt;
-  return static_cast<std::uint32_t>(value);
-}
+  CLI::App* video = app.add_subcommand(
+      "video", "write every frame as display-size pixels, bytes B, G, R, A, rows top-down, frames back to back");
+  video->add_option("FILE", movie, "the house video file")->required();
+  video->add_option("OUT", output, "the pixels, e.g. OUT.bgra")->required();
+  zet::dump::VideoOptions videoOptions;
+  video->add_flag("--alpha", videoOptions.alpha, "fill A from the alpha plane [default: 255]");
+  video->add_option("--scale", videoOptions.scaleMode, "scale mode: 1..6, 7 for none, 0 keeps the file's")
+      ->type_name("MODE")
+      ->capture_default_str()
+      ->check(CLI::Range(0u, 7u));
+  video->add_flag("--overwrite", overwrite, "replace OUT when it exists");
 
-int video(int argc, char** argv) {
-  if (argc < 4) return usage();
-  zet::dump::VideoOptions options;
-  for (int i = 4; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--alpha") == 0) {
-      options.alpha = true;
-    } else if (std::strcmp(argv[i], "--scale") == 0 && i + 1 < argc) {
-      const std::optional<std::uint32_t> mode = number(argv[++i], 7);
-      if (!mode) return usage();
-      options.scaleMode = *mode;
-    } else {
-      return usage();
-    }
-  }
-  return zet::dump::runVideo(argv[2], argv[3], options);
+  CLI::App* audio = app.add_subcommand(
+      "audio", "write a track's decoded sound, frame after frame: 16-bit little-endian samples (unsigned bytes for "
+               "an 8-bit track), channels interleaved");
+  audio->add_option("FILE", movie, "the house video file")->required();
+  std::uint32_t track = 0;
+  audio->add_option("TRACK", track, "the track, 0 for the first")->required()->check(CLI::NonNegativeNumber);
+  audio->add_option("OUT", output, "the samples, e.g. OUT.pcm")->required();
+  audio->add_flag("--overwrite", overwrite, "replace OUT when it exists");
+
+  if (const std::optional<int> status = zet::tool::parseCommandLine(app, argc, argv)) return *status;
+  if (info->parsed()) return zet::dump::runInfo(movie);
+  if (const auto refusal = zet::tool::refuseOutput(output, {movie}, overwrite)) return zet::tool::fail(*refusal);
+  if (video->parsed()) return zet::dump::runVideo(movie, output, videoOptions);
+  return zet::dump::runAudio(movie, track, output);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) return usage();
-  const std::string command = argv[1];
-  if (command == "info" && argc == 3) return zet::dump::runInfo(argv[2]);
-  if (command == "video") return video(argc, argv);
-  if (command == "audio" && argc == 5) {
-    const std::optional<std::uint32_t> track = number(argv[3], 0xFFFFFFFF);
-    if (!track) return usage();
-    return zet::dump::runAudio(argv[2], *track, argv[4]);
-  }
-  return usage();
+  return zet::tool::runTool("movra-dump", [&] { return dump(argc, argv); });
 }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "zetutil/movra/reader/movra_reader.h"
 
@@ -13,9 +14,8 @@ struct ReaderCloser {
 };
 using Reader = std::unique_ptr<zet::MovraReader, ReaderCloser>;
 
-// The open reader, or null after printing the reader's reason to stderr.
-Reader openReader(const char* movie, std::uint32_t flags);
-
-void reportError(const char* text);
+// The open reader, or null after printing the reader's reason, with the
+// file's name, to stderr.
+Reader openReader(const std::string& movie, std::uint32_t flags);
 
 }  // namespace zet::dump

@@ -1,51 +1,28 @@
-// movra-sample: writes the sample clip (a pan and zoom over a photograph
-// that ships with the sources, as YUV4MPEG2 4:4:4) and its sound track (a
-// 16-bit mono WAV file).
+// movra-sample: writes the sample clip (a pan and zoom over a photograph, as
+// YUV4MPEG2 4:4:4) and its sound track (a 16-bit mono WAV file).
+#include <CLI/CLI.hpp>
+
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
+#include "platform/file.h"
+#include "tools/common/exit_status.h"
+#include "tools/common/output_file.h"
+#include "tools/common/output_guard.h"
+#include "tools/common/picture_size.h"
+#include "tools/common/tool_main.h"
+#include "tools/common/wav_file.h"
 #include "tools/sample-scene/sample_scene.h"
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: movra-sample OUT.y4m OUT.wav [--size WxH] [--frames N] [--rate FPS]\n"
-    "       [--photo NAME.ppm]\n";
+using zet::tool::fail;
 
-bool writeWav(const std::string& name, const std::vector<std::int16_t>& samples, std::uint32_t rate) {
-  std::FILE* file = std::fopen(name.c_str(), "wb");
-  if (!file) return false;
-  const auto put32 = [&](std::uint32_t v) {
-    const unsigned char b[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
-                                static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
-    std::fwrite(b, 1, 4, file);
-  };
-  const auto put16 = [&](std::uint32_t v) {
-    const unsigned char b[2] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8)};
-    std::fwrite(b, 1, 2, file);
-  };
-  const auto bytes = static_cast<std::uint32_t>(samples.size() * 2);
-  std::fwrite("RIFF", 1, 4, file);
-  put32(36 + bytes);
-  std::fwrite("WAVEfmt ", 1, 8, file);
-  put32(16);
-  put16(1);  // PCM
-  put16(1);  // mono
-  put32(rate);
-  put32(rate * 2);
-  put16(2);
-  put16(16);
-  std::fwrite("data", 1, 4, file);
-  put32(bytes);
-  for (const std::int16_t s : samples) put16(static_cast<std::uint16_t>(s));
-  return std::fclose(file) == 0;
-}
+constexpr std::uint32_t kSoundRate = 22050;
 
 // BGRA to studio-range BT.601, full-resolution chroma.
-void writeY4mFrame(std::FILE* file, const std::vector<std::uint8_t>& pixels, std::size_t count) {
+std::vector<std::uint8_t> y4mPlanes(const std::vector<std::uint8_t>& pixels, std::size_t count) {
   std::vector<std::uint8_t> planes(count * 3);
   for (std::size_t i = 0; i < count; ++i) {
     const int b = pixels[i * 4], g = pixels[i * 4 + 1], r = pixels[i * 4 + 2];
@@ -53,54 +30,91 @@ void writeY4mFrame(std::FILE* file, const std::vector<std::uint8_t>& pixels, std
     planes[count + i] = static_cast<std::uint8_t>((-38 * r - 74 * g + 112 * b + 128) / 256 + 128);
     planes[2 * count + i] = static_cast<std::uint8_t>((112 * r - 94 * g - 18 * b + 128) / 256 + 128);
   }
-  std::fputs("FRAME\n", file);
-  std::fwrite(planes.data(), 1, planes.size(), file);
+  return planes;
+}
+
+struct Settings {
+  std::string video, sound;
+  zet::tool::PictureSize size{320, 240};
+  std::uint32_t frames = 90;
+  std::uint32_t rate = 30;
+  std::string photo;
+  bool overwrite = false;
+};
+
+int writeSample(const Settings& settings) {
+  for (const std::string& output : {settings.video, settings.sound}) {
+    if (const auto refusal = zet::tool::refuseOutput(output, {settings.photo}, settings.overwrite)) {
+      return fail(*refusal);
+    }
+  }
+  if (platform::fullPath(settings.video.c_str()) == platform::fullPath(settings.sound.c_str())) {
+    return fail("the clip and its sound cannot both be " + settings.video);
+  }
+  const std::optional<movra::sample::Photograph> photo = movra::sample::loadPpm(settings.photo);
+  if (!photo) return fail("cannot read " + settings.photo + " as a binary PPM (P6) photograph");
+
+  const std::uint32_t width = settings.size.width, height = settings.size.height;
+  zet::tool::OutputFile video(settings.video);
+  if (!video.isOpen()) return fail("cannot create " + settings.video);
+  const std::string header = "YUV4MPEG2 W" + std::to_string(width) + " H" + std::to_string(height) + " F" +
+                             std::to_string(settings.rate) + ":1 Ip A1:1 C444\n";
+  video.write(header.data(), header.size());
+  for (std::uint32_t f = 0; f < settings.frames; ++f) {
+    const std::vector<std::uint8_t> planes =
+        y4mPlanes(movra::sample::panAndZoomFrame(*photo, width, height, f, settings.frames), std::size_t{width} * height);
+    video.write("FRAME\n", 6);
+    if (!video.write(planes.data(), planes.size())) break;
+  }
+  if (!video.commit()) return fail("cannot write " + settings.video);
+
+  const auto samples = static_cast<std::uint32_t>(std::uint64_t{kSoundRate} * settings.frames / settings.rate);
+  const std::string wav = zet::tool::wavFileBytes(
+      {kSoundRate, 1, 16}, zet::tool::littleEndianSamples(movra::sample::chordSound(kSoundRate, samples)));
+  zet::tool::OutputFile sound(settings.sound);
+  if (!sound.isOpen() || !sound.write(wav.data(), wav.size()) || !sound.commit()) {
+    return fail("cannot write " + settings.sound);
+  }
+  return zet::tool::kFinished;
+}
+
+int sample(int argc, char** argv) {
+  Settings settings;
+  CLI::App app{"Writes a sample clip: a slow pan and zoom over a photograph as YUV4MPEG2 4:4:4, and a\n"
+               "generated chord as a 16-bit mono WAV file (22050 Hz) of the same length.",
+               "movra-sample"};
+  app.get_formatter()->column_width(30);
+  app.add_option("OUT.y4m", settings.video, "the clip to write")->required();
+  app.add_option("OUT.wav", settings.sound, "the sound track to write")->required();
+  app.add_option("--size", "picture size [default: 320x240]")
+      ->type_name("WxH")
+      ->check(CLI::Validator(
+          [&](std::string& text) {
+            const std::optional<zet::tool::PictureSize> parsed = zet::tool::parsePictureSize(text);
+            if (!parsed) return "not WxH: " + text;
+            settings.size = *parsed;
+            return std::string();
+          },
+          "WxH"));
+  app.add_option("--frames", settings.frames, "frames of the clip")
+      ->type_name("N")
+      ->capture_default_str()
+      ->check(CLI::Range(1u, 100000u));
+  app.add_option("--rate", settings.rate, "frames per second")
+      ->type_name("N")
+      ->capture_default_str()
+      ->check(CLI::Range(1u, 1000u));
+  app.add_option("--photo", settings.photo,
+                 "the photograph, a binary PPM (P6) [default: media/coffee.ppm beside movra-sample]")
+      ->type_name("FILE");
+  app.add_flag("--overwrite", settings.overwrite, "replace the outputs when they exist");
+  if (const std::optional<int> status = zet::tool::parseCommandLine(app, argc, argv)) return *status;
+  if (settings.photo.empty()) settings.photo = platform::executableFolder() + "media/coffee.ppm";
+  return writeSample(settings);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::fputs(kUsage, stderr);
-    return 2;
-  }
-  std::uint32_t width = 320, height = 240, frames = 90, rate = 30;
-  std::string photoName = movra::sample::mediaFolder() + "/coffee.ppm";
-  for (int i = 3; i + 1 < argc; i += 2) {
-    if (std::strcmp(argv[i], "--size") == 0 && std::sscanf(argv[i + 1], "%ux%u", &width, &height) == 2) continue;
-    if (std::strcmp(argv[i], "--frames") == 0 && std::sscanf(argv[i + 1], "%u", &frames) == 1) continue;
-    if (std::strcmp(argv[i], "--rate") == 0 && std::sscanf(argv[i + 1], "%u", &rate) == 1) continue;
-    if (std::strcmp(argv[i], "--photo") == 0) {
-      photoName = movra::sample::mediaFolder() + "/" + argv[i + 1];
-      continue;
-    }
-    std::fputs(kUsage, stderr);
-    return 2;
-  }
-  if ((argc - 3) % 2 != 0 || width == 0 || height == 0 || frames == 0 || rate == 0) {
-    std::fputs(kUsage, stderr);
-    return 2;
-  }
-  const std::optional<movra::sample::Photograph> photo = movra::sample::loadPpm(photoName);
-  if (!photo) {
-    std::fprintf(stderr, "movra-sample: cannot read %s\n", photoName.c_str());
-    return 1;
-  }
-  std::FILE* video = std::fopen(argv[1], "wb");
-  if (!video) {
-    std::fprintf(stderr, "movra-sample: cannot write %s\n", argv[1]);
-    return 1;
-  }
-  std::fprintf(video, "YUV4MPEG2 W%u H%u F%u:1 Ip A1:1 C444\n", width, height, rate);
-  for (std::uint32_t f = 0; f < frames; ++f) {
-    writeY4mFrame(video, movra::sample::panAndZoomFrame(*photo, width, height, f, frames),
-                  std::size_t{width} * height);
-  }
-  if (std::fclose(video) != 0) return 1;
-  constexpr std::uint32_t kSoundRate = 22050;
-  if (!writeWav(argv[2], movra::sample::chordSound(kSoundRate, kSoundRate * frames / rate), kSoundRate)) {
-    std::fprintf(stderr, "movra-sample: cannot write %s\n", argv[2]);
-    return 1;
-  }
-  return 0;
+  return zet::tool::runTool("movra-sample", [&] { return sample(argc, argv); });
 }

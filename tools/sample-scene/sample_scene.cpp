@@ -34,8 +34,6 @@ bool headerNumber(std::FILE* file, std::uint32_t& value) {
 
 }  // namespace
 
-std::string mediaFolder() { return MOVRA_SAMPLE_MEDIA; }
-
 std::optional<Photograph> loadPpm(const std::string& name) {
   std::unique_ptr<std::FILE, FileCloser> file(std::fopen(name.c_str(), "rb"));
   if (!file || std::fgetc(file.get()) != 'P' || std::fgetc(file.get()) != '6') return std::nullopt;

@@ -18,7 +18,9 @@ struct Photograph {
 // A binary PPM (P6, 8 bits per channel); empty when the file is not one.
 std::optional<Photograph> loadPpm(const std::string& name);
 
-// The folder of the photographs that ship with the sources.
+// The photographs' folder in the source tree, for the tests and benchmarks
+// that run from the build tree; movra_sample_scene defines it, the programs
+// that ship find their photographs beside them instead.
 std::string mediaFolder();
 
 // Frame `frame` of `frames`: the view starts on the whole photograph and

@@ -1,0 +1,21 @@
+#include "tools/common/picture_size.h"
+
+#include <charconv>
+
+namespace zet::tool {
+
+std::optional<PictureSize> parsePictureSize(const std::string& text) {
+  const std::size_t split = text.find('x');
+  if (split == std::string::npos) return std::nullopt;
+  PictureSize size;
+  const char* end = text.data() + text.size();
+  const auto first = std::from_chars(text.data(), text.data() + split, size.width);
+  const auto second = std::from_chars(text.data() + split + 1, end, size.height);
+  if (first.ec != std::errc{} || first.ptr != text.data() + split || second.ec != std::errc{} ||
+      second.ptr != end || size.width == 0 || size.height == 0) {
+    return std::nullopt;
+  }
+  return size;
+}
+
+}  // namespace zet::tool
