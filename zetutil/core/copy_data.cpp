@@ -4,8 +4,6 @@
 #include <mutex>
 #include <utility>
 
-#include "zetutil.h"
-
 namespace zet {
 namespace {
 
@@ -45,26 +43,19 @@ void unregisterCopyDataReceiver(void* window) {
   shared.receivers.erase(window);
 }
 
-}  // namespace zet
-
-extern "C" {
-
-ZET_EXPORT intptr_t ZET_CALL CopyData(void* window, uintptr_t sender, uintptr_t dataValue, uint32_t byteCount,
-                                      const void* data) {
-  try {
-    zet::CopyDataReceiver receiver;
-    {
-      zet::ReceiverRegistry& shared = zet::registry();
-      std::lock_guard lock(shared.mutex);
-      auto found = shared.receivers.find(window);
-      if (found == shared.receivers.end()) return 0;
-      receiver = found->second.receiver;
-    }
-    // The receiver runs without the lock so that it may register or
-    // unregister windows itself.
-    return receiver(sender, dataValue, byteCount, data);
-  } catch (...) {
-    return 0;
+std::intptr_t deliverCopyData(void* window, std::uintptr_t sender, std::uintptr_t dataValue,
+                              std::uint32_t byteCount, const void* data) {
+  CopyDataReceiver receiver;
+  {
+    ReceiverRegistry& shared = registry();
+    std::lock_guard lock(shared.mutex);
+    auto found = shared.receivers.find(window);
+    if (found == shared.receivers.end()) return 0;
+    receiver = found->second.receiver;
   }
+  // The receiver runs without the lock so that it may register or
+  // unregister windows itself.
+  return receiver(sender, dataValue, byteCount, data);
 }
-}
+
+}  // namespace zet

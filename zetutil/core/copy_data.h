@@ -18,4 +18,9 @@ using CopyDataReceiver =
 void registerCopyDataReceiver(void* window, CopyDataReceiver receiver);
 void unregisterCopyDataReceiver(void* window);
 
+// Hands the data to the window's receiver and returns its answer; 0 when
+// nobody registered the window.
+std::intptr_t deliverCopyData(void* window, std::uintptr_t sender, std::uintptr_t dataValue,
+                              std::uint32_t byteCount, const void* data);
+
 }  // namespace zet

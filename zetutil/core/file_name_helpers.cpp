@@ -2,16 +2,19 @@
 // temporary names. '/' separates folders, and so does '\', so that names
 // written on Windows (list files, settings) keep working; a drive prefix
 // "X:" ends a folder part as well. A separator that is added is '/'.
+#include "zetutil/core/file_name_helpers.h"
+
 #include <cstring>
 #include <string>
 #include <string_view>
 
+#include "platform/file.h"
 #include "zetutil/core/bit_file.h"
 #include "zetutil/core/message_presenter.h"
-#include "platform/file.h"
+#include "zetutil/core/text_helpers.h"
 #include "zetutil/core/text_rules.h"
-#include "zetutil.h"
 
+namespace zet {
 namespace {
 
 // The callers' name buffers: 255 characters and the NUL.
@@ -36,7 +39,7 @@ void copyInto(char* buffer, std::string_view text) {
 // Full paths use '/' and end without a separator unless they are the root;
 // an empty name stands for the current directory.
 std::string folderForm(const char* name) {
-  return platform::fullPath(std::string(zet::withoutBlanksAround(name)).c_str());
+  return platform::fullPath(std::string(withoutBlanksAround(name)).c_str());
 }
 
 // Position of the '.' that starts the extension. The scan from the end
@@ -75,89 +78,60 @@ PathPieces splitPath(std::string_view path) {
 
 }  // namespace
 
-extern "C" {
-
-ZET_EXPORT char* ZET_CALL AddBackslash(char* path) {
-  if (!path) return path;
-  Trim(path);
+void addSeparator(char* path) {
+  trimBlanks(path);
   const std::size_t length = std::strlen(path);
   // A full buffer gets no separator rather than an overflow.
   if (length > 0 && !endsFolderPart(path[length - 1]) && length + 1 < kPathBufferSize) {
     path[length] = '/';
     path[length + 1] = '\0';
   }
-  return path;
 }
 
-ZET_EXPORT char* ZET_CALL HasExtension(const char* name) {
-  if (!name) return nullptr;
+char* extensionOf(const char* name) {
   const std::size_t dot = extensionPosition(name);
   return dot == std::string_view::npos ? nullptr : const_cast<char*>(name + dot);
 }
 
-ZET_EXPORT void ZET_CALL ExpandFileName(char* name) {
-  if (!name) return;
-  try {
-    const std::string full = platform::fullPath(name);
-    if (fitsPathBuffer(full)) copyInto(name, full);
-  } catch (...) {
-    // Without memory for the full path the name stays as it was.
-  }
-}
-
-ZET_EXPORT uint8_t ZET_CALL GetDrive(char* name) {
-  if (!name) return 0;
-  ExpandFileName(name);
-  return zet::asciiUpper(static_cast<unsigned char>(name[0]));
+void expandFileName(char* name) {
+  const std::string full = platform::fullPath(name);
+  if (fitsPathBuffer(full)) copyInto(name, full);
 }
 
 // The name is tested without changing the current directory, so threads
 // that use relative names meanwhile are not disturbed; only `stay` moves
 // the process there.
-ZET_EXPORT int32_t ZET_CALL IsDirectory(char* name, int32_t stay) {
-  if (!name) return 0;
-  try {
-    const std::string folder = folderForm(name);
-    if (!fitsPathBuffer(folder)) return 0;
-    copyInto(name, folder);
-    if (!platform::isDirectory(folder.c_str())) return 0;
-    if (stay && !platform::setCurrentDirectory(folder.c_str())) return 0;
-    return 1;
-  } catch (...) {
-    return 0;
-  }
+bool isDirectoryName(char* name, bool stay) {
+  const std::string folder = folderForm(name);
+  if (!fitsPathBuffer(folder)) return false;
+  copyInto(name, folder);
+  if (!platform::isDirectory(folder.c_str())) return false;
+  return !stay || platform::setCurrentDirectory(folder.c_str());
 }
 
-ZET_EXPORT void ZET_CALL GetFilePieces(char* path, uint8_t drive, uint8_t directory, uint8_t name,
-                                       uint8_t extension) {
-  if (!path) return;
-  Trim(path);
+void keepFilePieces(char* path, const FilePieceChoice& keep) {
+  trimBlanks(path);
   if (!*path) return;
-  try {
-    std::string full = folderForm(path);
-    const bool isFolder = platform::isDirectory(full.c_str());
-    if (isFolder) {
-      if (!endsFolderPart(full.back())) full += '/';
-      full += "*.*";
-    }
-    const PathPieces pieces = splitPath(full);
-    std::string rebuilt;
-    if (drive) rebuilt += pieces.drive;
-    if (directory) rebuilt += pieces.directory;
-    if (name && !isFolder) rebuilt += pieces.name;
-    if (extension && !isFolder) rebuilt += pieces.extension;
-    if (fitsPathBuffer(rebuilt)) copyInto(path, rebuilt);
-  } catch (...) {
-    // Without memory for the pieces the path stays trimmed.
+  std::string full = folderForm(path);
+  const bool isFolder = platform::isDirectory(full.c_str());
+  if (isFolder) {
+    if (!endsFolderPart(full.back())) full += '/';
+    full += "*.*";
   }
+  const PathPieces pieces = splitPath(full);
+  std::string rebuilt;
+  if (keep.drive) rebuilt += pieces.drive;
+  if (keep.directory) rebuilt += pieces.directory;
+  if (keep.name && !isFolder) rebuilt += pieces.name;
+  if (keep.extension && !isFolder) rebuilt += pieces.extension;
+  if (fitsPathBuffer(rebuilt)) copyInto(path, rebuilt);
 }
 
-ZET_EXPORT char* ZET_CALL GetTempName(char* out, const char* directory, const char* prefix, uint32_t number) {
-  if (!out) return out;
+void makeTempName(char* out, const char* directory, const char* prefix, std::uint32_t number) {
   const std::size_t directoryLength = directory ? std::strlen(directory) : 0;
   if (directoryLength + kTempNameLength >= kPathBufferSize) {
     *out = '\0';
-    return out;
+    return;
   }
   // Eight letters 'A' to 'P', one per nibble of the number, lowest first,
   // then ".AAA"; the prefix takes the place of the first letters.
@@ -171,43 +145,35 @@ ZET_EXPORT char* ZET_CALL GetTempName(char* out, const char* directory, const ch
   name[kTempNameLength] = '\0';
   if (directoryLength > 0) std::memmove(out, directory, directoryLength);
   std::memcpy(out + directoryLength, name, sizeof name);
-  return out;
 }
 
 // Names are the same when their full paths are equal byte for byte, as the
 // file system compares them, or when they lead to one existing file (links).
-ZET_EXPORT int32_t ZET_CALL CheckForDup(const char* inputName, const char* outputName) {
-  try {
-    const std::string input = platform::fullPath(inputName);
-    const std::string output = platform::fullPath(outputName);
-    if (input != output && !platform::sameExistingFile(input.c_str(), output.c_str())) return 1;
-    zet::messagePresenter().showMessage("Output filename must be different than the input filename.", "",
-                                        zet::MessageIcon::Stop);
-  } catch (...) {
-    // A name that cannot be checked is not let through.
-  }
-  return 0;
+bool namesDiffer(const char* inputName, const char* outputName) {
+  const std::string input = platform::fullPath(inputName);
+  const std::string output = platform::fullPath(outputName);
+  if (input != output && !platform::sameExistingFile(input.c_str(), output.c_str())) return true;
+  messagePresenter().showMessage("Output filename must be different than the input filename.", "",
+                                 MessageIcon::Stop);
+  return false;
 }
 
 // Existence, not readability, decides: a file that cannot be read is still
 // there to be lost. The dialog frame and the status window both ask through
 // the presenter with No as the default, so the question is the same whichever
 // route the caller chose.
-ZET_EXPORT int32_t ZET_CALL overwrite(const char* name, int32_t /*useDialog*/) {
-  if (!name || !platform::fileExists(name)) return 1;
-  try {
-    const std::string question = std::string("File ") + name + " exists, overwrite?";
-    return zet::messagePresenter().askYesNo(question, "", /*noIsDefault=*/true) ? 1 : 0;
-  } catch (...) {
-    return 0;
-  }
+bool mayOverwrite(const char* name) {
+  if (!platform::fileExists(name)) return true;
+  const std::string question = std::string("File ") + name + " exists, overwrite?";
+  return messagePresenter().askYesNo(question, "", /*noIsDefault=*/true);
 }
 
-ZET_EXPORT uint64_t ZET_CALL zetfilesize(const char* name) {
-  ZetFileRecord* file = zet::fileOpen(0, name, zet::kFileOpenRead);
+std::uint64_t fileSizeOf(const char* name) {
+  ZetFileRecord* file = fileOpen(0, name, kFileOpenRead);
   if (!file) return 0;
-  const std::uint64_t size = zet::fileSize(file);
-  zet::fileClose(file);
+  const std::uint64_t size = fileSize(file);
+  fileClose(file);
   return size;
 }
-}
+
+}  // namespace zet

@@ -1,5 +1,7 @@
 // Numbers as the tools read and write them: decimal text, fractions such as
 // frame rates ("29.97", "30000;1001") and durations in words.
+#include "zetutil/core/number_helpers.h"
+
 #include <algorithm>
 #include <cinttypes>
 #include <cstdio>
@@ -7,8 +9,8 @@
 #include <numeric>
 
 #include "zetutil/core/text_rules.h"
-#include "zetutil.h"
 
+namespace zet {
 namespace {
 
 constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
@@ -63,12 +65,12 @@ int digitValue(unsigned char byte) { return byte - '0'; }
 // that no longer fit are read over and dropped, losing only precision.
 Fraction parseUnsignedDecimal(const unsigned char*& cursor) {
   Fraction value;
-  for (; zet::isDigit(*cursor); ++cursor) {
+  for (; isDigit(*cursor); ++cursor) {
     const int digit = digitValue(*cursor);
     value.numerator = value.numerator > (kDigitLimit - digit) / 10 ? kDigitLimit : value.numerator * 10 + digit;
   }
   if (*cursor == '.') {
-    for (++cursor; zet::isDigit(*cursor); ++cursor) {
+    for (++cursor; isDigit(*cursor); ++cursor) {
       const int digit = digitValue(*cursor);
       if (value.numerator > (kDigitLimit - digit) / 10 || value.denominator > kDigitLimit / 10) continue;
       value.numerator = value.numerator * 10 + digit;
@@ -86,31 +88,28 @@ const char* plural(std::uint32_t count) { return count == 1 ? "" : "s"; }
 
 }  // namespace
 
-extern "C" {
-
-ZET_EXPORT char* ZET_CALL U32toa(char* buffer, uint32_t value) {
+char* formatSigned32(char* buffer, std::uint32_t value) {
   // The value is written as its signed 32-bit reading: 4294967295 is "-1".
   constexpr std::size_t kBufferSize = 12;
   const int length = std::snprintf(buffer, kBufferSize, "%" PRId32, static_cast<std::int32_t>(value));
   return buffer + length;
 }
 
-ZET_EXPORT uint32_t ZET_CALL atoU32(const char* text) {
-  if (!text) return 0;
+std::uint32_t parseUnsigned32(const char* text) {
   auto cursor = reinterpret_cast<const unsigned char*>(text);
-  while (zet::isBlank(*cursor)) ++cursor;
+  while (isBlank(*cursor)) ++cursor;
   const bool negative = *cursor == '-';
   if (*cursor == '-' || *cursor == '+') ++cursor;
   // Positive values saturate at the largest unsigned value, negative ones at
   // the most negative signed value.
   const std::uint64_t limit = negative ? std::uint64_t{1} << 31 : std::numeric_limits<std::uint32_t>::max();
   std::uint64_t magnitude = 0;
-  for (; zet::isDigit(*cursor); ++cursor) magnitude = std::min(limit, magnitude * 10 + digitValue(*cursor));
+  for (; isDigit(*cursor); ++cursor) magnitude = std::min(limit, magnitude * 10 + digitValue(*cursor));
   const auto result = static_cast<std::uint32_t>(magnitude);
   return negative ? 0u - result : result;
 }
 
-ZET_EXPORT char* ZET_CALL CommaNum(char* buffer, uint64_t value) {
+char* formatWithCommas(char* buffer, std::uint64_t value) {
   char reversed[27];
   std::size_t length = 0;
   int digitsInGroup = 0;
@@ -128,7 +127,7 @@ ZET_EXPORT char* ZET_CALL CommaNum(char* buffer, uint64_t value) {
   return buffer;
 }
 
-ZET_EXPORT char* ZET_CALL GetElapsedTime(char* buffer, uint32_t milliseconds) {
+char* formatElapsedTime(char* buffer, std::uint32_t milliseconds) {
   constexpr std::size_t kBufferSize = 64;
   constexpr std::uint32_t kSecond = 1000;
   constexpr std::uint32_t kMinute = 60 * kSecond;
@@ -152,7 +151,7 @@ ZET_EXPORT char* ZET_CALL GetElapsedTime(char* buffer, uint32_t milliseconds) {
   return buffer;
 }
 
-ZET_EXPORT void ZET_CALL GCDNums(int32_t* numerator, int32_t* denominator) {
+void reduceFraction(std::int32_t* numerator, std::int32_t* denominator) {
   if (!numerator || !denominator || *numerator == 0 || *denominator == 0) return;
   // In 64 bits the magnitude of the most negative 32-bit value is no overflow.
   const std::int64_t divisor = std::gcd(std::int64_t{*numerator}, std::int64_t{*denominator});
@@ -160,19 +159,18 @@ ZET_EXPORT void ZET_CALL GCDNums(int32_t* numerator, int32_t* denominator) {
   store(denominator, *denominator / divisor);
 }
 
-// [-]digits[.digits][;digits[.digits]]: the part after ';' divides the first.
-ZET_EXPORT const char* ZET_CALL atofr(const char* text, int32_t* numerator, int32_t* denominator) {
+const char* parseFraction(const char* text, std::int32_t* numerator, std::int32_t* denominator) {
   store(numerator, 0);
   store(denominator, 1);
   if (!text) return text;
   auto cursor = reinterpret_cast<const unsigned char*>(text);
-  if (!zet::isDigit(*cursor) && *cursor != '.' && *cursor != '-') return text;
+  if (!isDigit(*cursor) && *cursor != '.' && *cursor != '-') return text;
   const bool negative = *cursor == '-';
   if (negative) ++cursor;
   Fraction value = parseUnsignedDecimal(cursor);
   if (*cursor == ';') {
     ++cursor;
-    if (zet::isDigit(*cursor)) {
+    if (isDigit(*cursor)) {
       const Fraction divisor = parseUnsignedDecimal(cursor);
       value = {value.numerator * divisor.denominator, value.denominator * divisor.numerator};
       if (value.denominator == 0) value.denominator = 1;
@@ -184,10 +182,7 @@ ZET_EXPORT const char* ZET_CALL atofr(const char* text, int32_t* numerator, int3
   return reinterpret_cast<const char*>(cursor);
 }
 
-// Positive values are frames per second, turned into hundredths of a
-// millisecond per frame; negative values already are a frame time, in
-// milliseconds when small and in hundredths when above 1500.
-ZET_EXPORT int32_t ZET_CALL MakeFrameRate(int32_t value) {
+std::int32_t frameTimeOfRate(std::int32_t value) {
   if (value == 0) return 0;
   std::int64_t result = 0;
   if (value < -1500) {
@@ -197,6 +192,7 @@ ZET_EXPORT int32_t ZET_CALL MakeFrameRate(int32_t value) {
   } else {
     result = 100000 / value;
   }
-  return static_cast<int32_t>(std::max<std::int64_t>(result, 5));
+  return static_cast<std::int32_t>(std::max<std::int64_t>(result, 5));
 }
-}
+
+}  // namespace zet

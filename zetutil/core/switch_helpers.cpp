@@ -1,13 +1,16 @@
 // Command-line switches: a '/', the switch character and a value written
 // right behind it. Every switch that is read is cut out of the line, so what
 // remains once a tool has read its options is the free text.
+#include "zetutil/core/switch_helpers.h"
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
 
+#include "zetutil/core/number_helpers.h"
 #include "zetutil/core/text_rules.h"
-#include "zetutil.h"
 
+namespace zet {
 namespace {
 
 // The caller's string buffer for a switch value; a longer value is refused.
@@ -23,7 +26,7 @@ void cut(char* line, std::size_t start, std::size_t count) {
 enum class SwitchKind { Flag, Number, String };
 
 bool startsNumber(const char* value) {
-  return zet::isDigit(byteAt(value, 0)) || (value[0] == '-' && zet::isDigit(byteAt(value, 1)));
+  return isDigit(byteAt(value, 0)) || (value[0] == '-' && isDigit(byteAt(value, 1)));
 }
 
 // What follows the switch character decides what kind of switch it is. A
@@ -36,13 +39,13 @@ bool valueFits(const char* value, SwitchKind kind) {
     case SwitchKind::Number:
       return startsNumber(value);
     case SwitchKind::String:
-      return value[0] != '\0' && !zet::isBlank(byteAt(value, 0));
+      return value[0] != '\0' && !isBlank(byteAt(value, 0));
   }
   return false;
 }
 
 bool sameSwitchCharacter(unsigned char lineByte, unsigned char character) {
-  return zet::asciiUpper(lineByte) == zet::asciiUpper(character);
+  return asciiUpper(lineByte) == asciiUpper(character);
 }
 
 // The '/' of the first switch with the character whose value fits the kind.
@@ -57,7 +60,7 @@ char* findSwitch(char* line, std::uint8_t character, SwitchKind kind) {
 
 std::size_t unquotedValueLength(const char* value) {
   std::size_t length = 0;
-  while (value[length] != '\0' && value[length] != '/' && !zet::isBlank(byteAt(value, length))) ++length;
+  while (value[length] != '\0' && value[length] != '/' && !isBlank(byteAt(value, length))) ++length;
   return length;
 }
 
@@ -86,7 +89,7 @@ std::int32_t readSwitchNumber(const char* value, std::size_t& length) {
   const std::int64_t limit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + (negative ? 1 : 0);
   std::int64_t magnitude = 0;
   length = negative ? 1 : 0;
-  for (; zet::isDigit(byteAt(value, length)); ++length) {
+  for (; isDigit(byteAt(value, length)); ++length) {
     magnitude = std::min(limit, magnitude * 10 + (value[length] - '0'));
   }
   return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
@@ -116,18 +119,14 @@ std::size_t cutSwitchesBefore(char* line, std::size_t end, unsigned char charact
 
 }  // namespace
 
-extern "C" {
-
-ZET_EXPORT int32_t ZET_CALL GetSwitch(char* commandLine, uint8_t character) {
-  if (!commandLine) return 0;
+bool takeSwitch(char* commandLine, std::uint8_t character) {
   char* slash = findSwitch(commandLine, character, SwitchKind::Flag);
-  if (!slash) return 0;
+  if (!slash) return false;
   cut(commandLine, static_cast<std::size_t>(slash - commandLine), 2);
-  return 1;
+  return true;
 }
 
-ZET_EXPORT int32_t ZET_CALL GetSwitchNum(char* commandLine, uint8_t character, int32_t defaultValue) {
-  if (!commandLine) return defaultValue;
+std::int32_t takeSwitchNumber(char* commandLine, std::uint8_t character, std::int32_t defaultValue) {
   char* slash = findSwitch(commandLine, character, SwitchKind::Number);
   if (!slash) return defaultValue;
   std::size_t valueLength = 0;
@@ -136,29 +135,26 @@ ZET_EXPORT int32_t ZET_CALL GetSwitchNum(char* commandLine, uint8_t character, i
   return value;
 }
 
-ZET_EXPORT void ZET_CALL GetSwitchFractional(char* commandLine, uint8_t character, int32_t* numerator,
-                                             int32_t* denominator, int32_t defaultNumerator,
-                                             int32_t defaultDenominator) {
+void takeSwitchFraction(char* commandLine, std::uint8_t character, std::int32_t* numerator,
+                        std::int32_t* denominator, std::int32_t defaultNumerator, std::int32_t defaultDenominator) {
   char* slash = commandLine ? findSwitch(commandLine, character, SwitchKind::Number) : nullptr;
   if (!slash) {
     if (numerator) *numerator = defaultNumerator;
     if (denominator) *denominator = defaultDenominator;
     return;
   }
-  const char* end = atofr(slash + 2, numerator, denominator);
+  const char* end = parseFraction(slash + 2, numerator, denominator);
   cut(commandLine, static_cast<std::size_t>(slash - commandLine), static_cast<std::size_t>(end - slash));
 }
 
-ZET_EXPORT int32_t ZET_CALL GetSwitchStr(char* commandLine, uint8_t character, char* out,
-                                         const char* defaultValue) {
-  if (!out) return 0;
+bool takeSwitchString(char* commandLine, std::uint8_t character, char* out, const char* defaultValue) {
   char* slash = commandLine ? findSwitch(commandLine, character, SwitchKind::String) : nullptr;
   if (slash) {
     const SwitchExtent extent = switchExtent(slash);
     if (extent.valueLength < kValueBufferSize) {
       copyValue(out, extent.value, extent.valueLength);
       cut(commandLine, static_cast<std::size_t>(slash - commandLine), extent.switchLength);
-      return 1;
+      return true;
     }
   }
   // A value too long for `out` is refused, not cut short: the switch counts
@@ -170,13 +166,10 @@ ZET_EXPORT int32_t ZET_CALL GetSwitchStr(char* commandLine, uint8_t character, c
   } else {
     *out = '\0';
   }
-  return 0;
+  return false;
 }
 
-// "/-X" cancels every X switch to its left, so that in a line assembled from
-// pieces a later option overrides an earlier one.
-ZET_EXPORT char* ZET_CALL RemoveMinusSwitches(char* commandLine) {
-  if (!commandLine) return commandLine;
+void removeMinusSwitches(char* commandLine) {
   std::size_t position = 0;
   while (char* mark = std::strstr(commandLine + position, "/-")) {
     if (mark[2] == '\0') {
@@ -187,6 +180,6 @@ ZET_EXPORT char* ZET_CALL RemoveMinusSwitches(char* commandLine) {
     position = cutSwitchesBefore(commandLine, static_cast<std::size_t>(mark - commandLine), character);
     cut(commandLine, position, 3);
   }
-  return commandLine;
 }
-}
+
+}  // namespace zet

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "zetutil/core/export_guard.h"
 #include "zetutil/movra/colour/yuv_blit.h"
 #include "zetutil/movra/dsp/yuv_row_converter.h"
 #include "zetutil.h"
@@ -49,17 +50,23 @@ extern "C" {
 
 // The tables are built at compile time, so all that is left to settle is
 // which converter this processor runs. Every format shares them.
-ZET_EXPORT void ZET_CALL YUV_init(int32_t) { zet::bestColourRowsConverter(); }
+ZET_EXPORT void ZET_CALL YUV_init(int32_t) {
+  zet::guardedExport(zet::kNoResult, [] { zet::bestColourRowsConverter(); });
+}
 
 ZET_EXPORT void ZET_CALL YUV_blit_32bpp(void* dest, int32_t x, int32_t y, int32_t dest_pitch, const void* planes,
                                         int32_t src_x, int32_t src_y, int32_t src_w, int32_t src_h, int32_t pitch,
                                         int32_t rows, uint32_t flags) {
-  blit(dest, x, y, dest_pitch, planes, src_x, src_y, src_w, src_h, pitch, rows, nullptr, flags);
+  zet::guardedExport(zet::kNoResult, [&] {
+    blit(dest, x, y, dest_pitch, planes, src_x, src_y, src_w, src_h, pitch, rows, nullptr, flags);
+  });
 }
 
 ZET_EXPORT void ZET_CALL YUV_blit_32abpp(void* dest, int32_t x, int32_t y, int32_t dest_pitch, const void* planes,
                                          int32_t src_x, int32_t src_y, int32_t src_w, int32_t src_h, int32_t pitch,
                                          int32_t rows, const void* alpha, uint32_t flags) {
-  blit(dest, x, y, dest_pitch, planes, src_x, src_y, src_w, src_h, pitch, rows, alpha, flags);
+  zet::guardedExport(zet::kNoResult, [&] {
+    blit(dest, x, y, dest_pitch, planes, src_x, src_y, src_w, src_h, pitch, rows, alpha, flags);
+  });
 }
 }
