@@ -14,9 +14,12 @@ constexpr unsigned kMaxMergeDepth = (1u << zet::kMergePassesBits) - 1;
 // Bits of the list form naming the first n + 1 symbols, form bit aside.
 constexpr std::uint64_t listFormBits(unsigned n) { return zet::kListedSymbolsBits + zet::kListedSymbolBits * (n + 1); }
 
+// One byte per symbol, or per code index.
+using SymbolBytes = std::array<std::uint8_t, zet::kPrefixCodeSymbols>;
+
 struct Ranking {
-  std::array<std::uint8_t, 16> bySymbol{};  // rank of each symbol
-  std::array<std::uint8_t, 16> ranked{};    // symbols by decreasing count
+  SymbolBytes bySymbol{};  // rank of each symbol
+  SymbolBytes ranked{};    // symbols by decreasing count
 };
 
 Ranking rank(const SymbolCounts& counts) {
@@ -24,13 +27,17 @@ Ranking rank(const SymbolCounts& counts) {
   std::iota(ranking.ranked.begin(), ranking.ranked.end(), std::uint8_t{0});
   std::stable_sort(ranking.ranked.begin(), ranking.ranked.end(),
                    [&](std::uint8_t a, std::uint8_t b) { return counts[a] > counts[b]; });
-  for (unsigned r = 0; r < 16; ++r) ranking.bySymbol[ranking.ranked[r]] = static_cast<std::uint8_t>(r);
+  for (unsigned r = 0; r < zet::kPrefixCodeSymbols; ++r) {
+    ranking.bySymbol[ranking.ranked[r]] = static_cast<std::uint8_t>(r);
+  }
   return ranking;
 }
 
-std::uint64_t orderCost(unsigned table, const std::array<std::uint8_t, 16>& order, const SymbolCounts& counts) {
+std::uint64_t orderCost(unsigned table, const SymbolBytes& order, const SymbolCounts& counts) {
   std::uint64_t cost = 0;
-  for (unsigned j = 0; j < 16; ++j) cost += std::uint64_t{zet::prefixCodes[table][j].length} * counts[order[j]];
+  for (unsigned j = 0; j < zet::kPrefixCodeSymbols; ++j) {
+    cost += std::uint64_t{zet::prefixCodes[table][j].length} * counts[order[j]];
+  }
   return cost;
 }
 
@@ -38,15 +45,17 @@ std::uint64_t orderCost(unsigned table, const std::array<std::uint8_t, 16>& orde
 // the commonest symbols, with the bits the cheapest form takes to say so.
 std::uint64_t leastCost(unsigned t, const SymbolCounts& counts, const Ranking& ranking) {
   static const auto sortedLengths = [] {
-    std::array<std::array<std::uint8_t, 16>, zet::kPrefixCodeTables> lengths{};
+    std::array<SymbolBytes, zet::kPrefixCodeTables> lengths{};
     for (unsigned table = 0; table < zet::kPrefixCodeTables; ++table) {
-      for (unsigned j = 0; j < 16; ++j) lengths[table][j] = zet::prefixCodes[table][j].length;
+      for (unsigned j = 0; j < zet::kPrefixCodeSymbols; ++j) lengths[table][j] = zet::prefixCodes[table][j].length;
       std::sort(lengths[table].begin(), lengths[table].end());
     }
     return lengths;
   }();
   std::uint64_t cost = listFormBits(0);
-  for (unsigned j = 0; j < 16; ++j) cost += std::uint64_t{sortedLengths[t][j]} * counts[ranking.ranked[j]];
+  for (unsigned j = 0; j < zet::kPrefixCodeSymbols; ++j) {
+    cost += std::uint64_t{sortedLengths[t][j]} * counts[ranking.ranked[j]];
+  }
   return cost;
 }
 
@@ -68,7 +77,7 @@ Form bestListForm(unsigned t, const SymbolCounts& counts, const Ranking& ranking
       candidate.order[j] = ranking.ranked[j];
       listed[ranking.ranked[j]] = true;
     }
-    for (unsigned s = 0; s < 16; ++s) {
+    for (unsigned s = 0; s < zet::kPrefixCodeSymbols; ++s) {
       if (!listed[s]) candidate.order[j++] = static_cast<std::uint8_t>(s);
     }
     const std::uint64_t cost = listFormBits(n) + orderCost(t, candidate.order, counts);
@@ -82,7 +91,7 @@ Form bestMergeForm(unsigned t, const SymbolCounts& counts, const Ranking& rankin
   CodeTable working;
   working.table = t;
   std::iota(working.order.begin(), working.order.end(), std::uint8_t{0});
-  for (unsigned i = 0; i < 16; i += 2) {
+  for (unsigned i = 0; i < zet::kPrefixCodeSymbols; i += 2) {
     const bool swap = key(working.order[i + 1]) < key(working.order[i]);
     if (swap) std::swap(working.order[i], working.order[i + 1]);
     working.sortBits[working.sortBitCount++] = swap;
@@ -95,8 +104,8 @@ Form bestMergeForm(unsigned t, const SymbolCounts& counts, const Ranking& rankin
     if (cost < best.cost) best = {cost, working};
     if (depth == kMaxMergeDepth) break;
     const unsigned run = 2u << depth;
-    std::array<std::uint8_t, 16> merged{};
-    for (unsigned start = 0; start < 16; start += 2 * run) {
+    SymbolBytes merged{};
+    for (unsigned start = 0; start < zet::kPrefixCodeSymbols; start += 2 * run) {
       unsigned a = start, b = start + run, out = start;
       const unsigned aEnd = start + run, bEnd = start + 2 * run;
       while (a < aEnd && b < bEnd) {
@@ -114,7 +123,7 @@ Form bestMergeForm(unsigned t, const SymbolCounts& counts, const Ranking& rankin
 }
 
 CodeTable withIndices(CodeTable table) {
-  for (unsigned j = 0; j < 16; ++j) table.indexOf[table.order[j]] = static_cast<std::uint8_t>(j);
+  for (unsigned j = 0; j < zet::kPrefixCodeSymbols; ++j) table.indexOf[table.order[j]] = static_cast<std::uint8_t>(j);
   return table;
 }
 

@@ -8,18 +8,19 @@
 #include <cstdint>
 
 #include "movramake/bitstream/bit_writer.h"
+#include "zetutil/movra/format/prefix_codes.h"
 
 namespace movra {
 
-using SymbolCounts = std::array<std::uint32_t, 16>;
+using SymbolCounts = std::array<std::uint32_t, zet::kPrefixCodeSymbols>;
 
 struct CodeTable {
   unsigned table = 0;
   bool listForm = false;
   unsigned listLength = 0;  // n: n + 1 symbols are listed
   unsigned mergeDepth = 0;  // d
-  std::array<std::uint8_t, 16> order{};     // order[j] = symbol of code index j
-  std::array<std::uint8_t, 16> indexOf{};   // inverse of `order`
+  std::array<std::uint8_t, zet::kPrefixCodeSymbols> order{};    // order[j] = symbol of code index j
+  std::array<std::uint8_t, zet::kPrefixCodeSymbols> indexOf{};  // inverse of `order`
   std::array<bool, 64> sortBits{};          // pair bits, then merge bits
   unsigned sortBitCount = 0;
 
@@ -33,11 +34,6 @@ CodeTable chooseCodeTable(const SymbolCounts& counts);
 // The table as the decoder reads it at the start of the plane.
 void writeCodeTable(BitWriter& out, const CodeTable& table);
 
-}  // namespace movra
-
-#include "zetutil/movra/format/prefix_codes.h"
-
-namespace movra {
 
 template <typename Sink>
 void CodeTable::writeSymbol(Sink& out, unsigned symbol) const {

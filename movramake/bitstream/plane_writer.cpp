@@ -140,7 +140,8 @@ class StreamWriter {
       case zet::kBlockSubtypesBundle:
         if (allZero) return zeroFill();
         out_.putBit(false);
-        return writeTypes(bundle == zet::kBlockTypesBundle ? zet::kBlockTypesTree : zet::kBlockSubtypesTree, begin, end);
+        return writeTypes(bundle == zet::kBlockTypesBundle ? zet::kBlockTypesTree : zet::kBlockSubtypesTree, begin,
+                          end);
       case zet::kColorsBundle:
         if (std::all_of(begin, end, [&](std::int32_t v) { return v == *begin; })) {
           out_.putBit(true);

@@ -9,6 +9,7 @@
 #include "movramake/blocks/residue_coding.h"
 #include "movramake/dsp/sample_sort.h"
 #include "movramake/blocks/transform_coding.h"
+#include "zetutil/movra/format/quantiser_tables.h"
 #include "zetutil/movra/format/rate_units.h"
 #include "zetutil/movra/format/stream_fields.h"
 
@@ -56,7 +57,7 @@ void addIntraCandidates(const BlockSamples& samples, const BlockCosts& costs, Ca
   std::array<std::int32_t, 64> values;
   for (unsigned p = 0; p < 64; ++p) values[p] = samples[p];
   QuantiserTrials trials(QuantiserKind::kIntra, values, samples, nullptr);
-  for (unsigned q = 0; q < 16; ++q) {
+  for (unsigned q = 0; q < zet::kQuantisers; ++q) {
     const QuantiserTrial trial = trials(q);
     if (trial.ac.allZero) return;
     if (!trial.ac.allCodable) continue;
@@ -84,7 +85,7 @@ void addInterFamily(const BlockInputs& inputs, const BlockCosts& costs, Candidat
     differences[p] = static_cast<std::int8_t>(static_cast<std::uint8_t>(inputs.source[p] - inputs.prediction[p]));
   }
   QuantiserTrials trials(QuantiserKind::kInter, differences, inputs.source, &inputs.prediction);
-  for (unsigned q = 0; q < 16; ++q) {
+  for (unsigned q = 0; q < zet::kQuantisers; ++q) {
     const QuantiserTrial trial = trials(q);
     if (std::abs(trial.dc) <= kLargestInterDc && trial.ac.allCodable) {
       const std::uint32_t rate =

@@ -27,8 +27,9 @@ void estimateColourCost(const std::uint8_t* plane, const std::uint8_t* reference
       ++counted;
     }
   }
-  colour.entropyCost = counted == 0 ? kCheapestColour
-                                    : static_cast<std::uint32_t>(entropyBytes(counts) * zet::kRateUnitsPerByte / counted);
+  colour.entropyCost =
+      counted == 0 ? kCheapestColour
+                   : static_cast<std::uint32_t>(entropyBytes(counts) * zet::kRateUnitsPerByte / counted);
   const std::int64_t corrected = std::int64_t{colour.entropyCost} + colour.correction;
   colour.cost = static_cast<std::uint32_t>(std::clamp<std::int64_t>(corrected, kCheapestColour, kDearestColour));
   colour.sample = colour.cost / zet::kRateUnitsPerBit;
@@ -36,8 +37,8 @@ void estimateColourCost(const std::uint8_t* plane, const std::uint8_t* reference
 }
 
 void correctColourCost(ColourEstimate& colour) {
-  colour.correction =
-      static_cast<std::int64_t>(std::uint64_t{colour.sample} * zet::kRateUnitsPerBit / colour.weight) - colour.entropyCost;
+  const std::uint64_t sampled = std::uint64_t{colour.sample} * zet::kRateUnitsPerBit / colour.weight;
+  colour.correction = static_cast<std::int64_t>(sampled) - colour.entropyCost;
 }
 
 }  // namespace movra

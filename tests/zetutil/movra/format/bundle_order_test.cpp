@@ -29,7 +29,8 @@ TEST(BundleOrderTest, CountFieldWidths) {
       {kColorsBundle, 4040, 15},        // 32831 would need 16
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(countFieldBits(c.bundle, c.planeWidth / 8), c.bits) << "bundle " << c.bundle << ", width " << c.planeWidth;
+    EXPECT_EQ(countFieldBits(c.bundle, c.planeWidth / 8), c.bits)
+        << "bundle " << c.bundle << ", width " << c.planeWidth;
   }
 }
 
