@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 #include "zetutil/movra/sound/sound_decoder.h"
+#include "zetutil/movra/sound/sound_stream_layout.h"
 #include "movramake/sound/sound_encoder.h"
 
 namespace movra::testing {
@@ -34,11 +36,11 @@ std::vector<CodedSoundBlock> codeSound(const std::vector<std::int16_t>& input, s
   return blocks;
 }
 
-RoundTrip roundTrip(const std::vector<std::int16_t>& input, std::uint32_t rate,
-                    std::uint32_t channels, bool dct, std::uint32_t quality) {
+RoundTrip decodeSound(const std::vector<CodedSoundBlock>& blocks, std::uint32_t rate, std::uint32_t channels,
+                      bool dct, std::size_t samples) {
   RoundTrip result;
   zet::MovraAudioDecoder* decoder = zet::MovraAudioOpen(rate, channels, dct);
-  for (const CodedSoundBlock& block : codeSound(input, rate, channels, dct, quality)) {
+  for (const CodedSoundBlock& block : blocks) {
     const std::uint8_t* end = block.bytes.data() + block.bytes.size();
     const zet::MovraAudioBlock decoded =
         zet::MovraAudioDecodeBlock(decoder, block.bytes.data(), end);
@@ -46,12 +48,17 @@ RoundTrip roundTrip(const std::vector<std::int16_t>& input, std::uint32_t rate,
       result.decodable = false;
       break;
     }
-    const std::uint32_t samples = std::min(block.decodedBytes, decoded.bytes) / 2;
-    result.output.insert(result.output.end(), decoded.samples, decoded.samples + samples);
+    const std::uint32_t count = std::min(block.decodedBytes, decoded.bytes) / 2;
+    result.output.insert(result.output.end(), decoded.samples, decoded.samples + count);
   }
-  if (result.output.size() != input.size()) result.decodable = false;
+  if (result.output.size() != samples) result.decodable = false;
   zet::MovraAudioClose(decoder);
   return result;
+}
+
+RoundTrip roundTrip(const std::vector<std::int16_t>& input, std::uint32_t rate,
+                    std::uint32_t channels, bool dct, std::uint32_t quality) {
+  return decodeSound(codeSound(input, rate, channels, dct, quality), rate, channels, dct, input.size());
 }
 
 std::vector<std::string> soundPackets(const std::vector<CodedSoundBlock>& blocks,
@@ -80,6 +87,36 @@ double signalToNoise(const std::vector<std::int16_t>& reference,
     const double e = s - (i < decoded.size() ? decoded[i] : 0);
     signal += s * s;
     noise += e * e;
+  }
+  if (noise == 0) return std::numeric_limits<double>::infinity();
+  return 10 * std::log10(signal / noise);
+}
+
+double wholeValuesToNoise(const std::vector<std::int16_t>& reference, const std::vector<std::int16_t>& decoded,
+                          std::uint32_t rate, std::uint32_t channels, bool dct) {
+  const zet::SoundStreamLayout layout =
+      *zet::soundStreamLayout(rate, channels, dct ? zet::SoundVariant::Dct : zet::SoundVariant::Fft);
+  const std::size_t block = layout.blockSamples, step = layout.yieldSamples();
+  const std::size_t signals = layout.codedChannels, length = layout.transformLength;
+  double signal = 0, noise = 0;
+  for (std::size_t start = 0; start + block <= std::min(reference.size(), decoded.size()); start += step) {
+    for (std::size_t c = 0; c < signals; ++c) {
+      double referenceValues[2] = {0, 0}, decodedValues[2] = {0, 0};
+      for (std::size_t j = 0; j < length; ++j) {
+        const std::size_t at = start + j * signals + c;
+        const double second =
+            dct ? std::cos(std::numbers::pi * (static_cast<double>(j) + 0.5) / static_cast<double>(length))
+                : (j % 2 == 0 ? 1.0 : -1.0);
+        referenceValues[0] += reference[at];
+        decodedValues[0] += decoded[at];
+        referenceValues[1] += second * reference[at];
+        decodedValues[1] += second * decoded[at];
+      }
+      for (int v = 0; v < 2; ++v) {
+        signal += referenceValues[v] * referenceValues[v];
+        noise += (referenceValues[v] - decodedValues[v]) * (referenceValues[v] - decodedValues[v]);
+      }
+    }
   }
   if (noise == 0) return std::numeric_limits<double>::infinity();
   return 10 * std::log10(signal / noise);

@@ -24,6 +24,11 @@ struct RoundTrip {
   std::vector<std::int16_t> output;  // the decoded samples, as many as went in when decodable
 };
 
+// Decodes the blocks one after the other, as a player does; decodable when
+// they yield exactly `samples` samples.
+RoundTrip decodeSound(const std::vector<CodedSoundBlock>& blocks, std::uint32_t rate, std::uint32_t channels,
+                      bool dct, std::size_t samples);
+
 RoundTrip roundTrip(const std::vector<std::int16_t>& input, std::uint32_t rate,
                     std::uint32_t channels, bool dct, std::uint32_t quality);
 
@@ -35,5 +40,13 @@ std::vector<std::string> soundPackets(const std::vector<CodedSoundBlock>& blocks
 // 10 log10 of signal energy over error energy; +infinity for no error.
 double signalToNoise(const std::vector<std::int16_t>& reference,
                      const std::vector<std::int16_t>& decoded);
+
+// The same ratio for the two values that every block sends whole, as floats,
+// at any quality: in the cosine coding each channel's first two
+// coefficients, in the Fourier coding the values at 0 Hz and at half the
+// rate. Measured over every whole block of the decoded sound; only the blend
+// with the neighbouring blocks and the rounding to 16 bits disturb them.
+double wholeValuesToNoise(const std::vector<std::int16_t>& reference, const std::vector<std::int16_t>& decoded,
+                          std::uint32_t rate, std::uint32_t channels, bool dct);
 
 }  // namespace movra::testing

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/movramake/sound/sound_round_trip.h"
@@ -133,20 +134,92 @@ std::uint32_t framesFor(std::uint32_t rate) {
   return 4 * (base - base / 16) + base / 3;
 }
 
+// Silence scores 0 dB against any signal. Where a case's floor is 0 dB or
+// below (at quality 99 the threshold of hearing leaves little more than what
+// every block sends whole), those whole values must come back as well; the
+// clipped square's rails cost them the most, about 6 dB.
+constexpr double kWholeValuesFloor = 5.0;
+
+::testing::AssertionResult meetsItsFloors(const RoundTripCase& c, const std::vector<std::int16_t>& input,
+                                          const RoundTrip& result) {
+  if (!result.decodable || result.output.size() != input.size()) {
+    return ::testing::AssertionFailure() << "the blocks do not decode to the input's length";
+  }
+  if (c.signal == TestSignal::Silence) {
+    if (result.output != input) return ::testing::AssertionFailure() << "silence came back as sound";
+    return ::testing::AssertionSuccess();
+  }
+  const double clean = signalToNoise(input, result.output);
+  if (clean < c.floor) return ::testing::AssertionFailure() << clean << " dB, under the floor of " << c.floor;
+  if (c.floor <= 0) {
+    const double whole = wholeValuesToNoise(input, result.output, c.rate, c.channels, c.dct);
+    if (whole < kWholeValuesFloor) {
+      return ::testing::AssertionFailure() << "the values sent whole came back at " << whole << " dB";
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+std::vector<std::int16_t> inputOf(const RoundTripCase& c) {
+  return makeSignal(c.signal, c.rate, c.channels, framesFor(c.rate));
+}
+
 class SoundRoundTripTest : public ::testing::TestWithParam<RoundTripCase> {};
 
 TEST_P(SoundRoundTripTest, DecodesAtLeastAsCleanAsItsFloor) {
   const RoundTripCase& c = GetParam();
-  const std::vector<std::int16_t> input =
-      makeSignal(c.signal, c.rate, c.channels, framesFor(c.rate));
-  const RoundTrip result = roundTrip(input, c.rate, c.channels, c.dct, c.quality);
-  ASSERT_TRUE(result.decodable);
-  ASSERT_EQ(result.output.size(), input.size());
-  if (c.signal == TestSignal::Silence) {
-    EXPECT_EQ(result.output, input);
-  } else {
-    EXPECT_GE(signalToNoise(input, result.output), c.floor);
+  const std::vector<std::int16_t> input = inputOf(c);
+  EXPECT_TRUE(meetsItsFloors(c, input, roundTrip(input, c.rate, c.channels, c.dct, c.quality)));
+}
+
+// Blocks as a broken encoder or decoder might leave them: still decodable,
+// but every other block a repeat of the one before it.
+std::vector<CodedSoundBlock> withRepeatedBlocks(std::vector<CodedSoundBlock> blocks) {
+  for (std::size_t b = 1; b + 1 < blocks.size(); b += 2) blocks[b].bytes = blocks[b - 1].bytes;
+  return blocks;
+}
+
+// The sign bits of the first coded channel's two whole values (29-bit
+// floats, sign in bit 28, after the cosine coding's two leading zero bits)
+// flipped in every block.
+std::vector<CodedSoundBlock> withWholeValuesNegated(std::vector<CodedSoundBlock> blocks, bool dct) {
+  const unsigned first = dct ? 2 : 0;
+  for (CodedSoundBlock& block : blocks) {
+    for (const unsigned bit : {first + 28, first + 29 + 28}) {
+      block.bytes[bit / 8] = static_cast<std::uint8_t>(block.bytes[bit / 8] ^ (1u << (bit % 8)));
+    }
   }
+  return blocks;
+}
+
+// Each check must fail when the sound that comes back is not the input's:
+// silence and inverted sound for every signal, repeated blocks where the
+// floor guards the case, negated whole values where those values do.
+TEST_P(SoundRoundTripTest, ItsChecksFailABrokenCodec) {
+  const RoundTripCase& c = GetParam();
+  const std::vector<std::int16_t> input = inputOf(c);
+  const std::vector<CodedSoundBlock> blocks = codeSound(input, c.rate, c.channels, c.dct, c.quality);
+  const RoundTrip good = decodeSound(blocks, c.rate, c.channels, c.dct, input.size());
+  ASSERT_TRUE(meetsItsFloors(c, input, good));
+
+  std::vector<std::pair<std::string, RoundTrip>> broken;
+  if (c.signal == TestSignal::Silence) {
+    RoundTrip click = good;
+    click.output[click.output.size() / 2] = 1;
+    broken.emplace_back("a faint click", click);
+  } else {
+    RoundTrip silent = good;
+    std::fill(silent.output.begin(), silent.output.end(), 0);
+    broken.emplace_back("silence", silent);
+    RoundTrip inverted = good;
+    for (std::int16_t& sample : inverted.output) sample = static_cast<std::int16_t>(-std::max<int>(sample, -32767));
+    broken.emplace_back("inverted sound", inverted);
+    const std::vector<CodedSoundBlock> corrupt =
+        c.floor > 0 ? withRepeatedBlocks(blocks) : withWholeValuesNegated(blocks, c.dct);
+    broken.emplace_back(c.floor > 0 ? "repeated blocks" : "negated whole values",
+                        decodeSound(corrupt, c.rate, c.channels, c.dct, input.size()));
+  }
+  for (const auto& [name, result] : broken) EXPECT_FALSE(meetsItsFloors(c, input, result)) << name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, SoundRoundTripTest, ::testing::ValuesIn(allCases()), caseName);
