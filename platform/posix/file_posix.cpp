@@ -25,9 +25,30 @@ int lockOperation(FileShare share) {
   return (share == FileShare::None ? LOCK_EX : LOCK_SH) | LOCK_NB;
 }
 
-bool isFolder(int fd) {
+bool isOpenableKind(mode_t mode) { return S_ISREG(mode) || S_ISBLK(mode); }
+
+bool holdsOpenableKind(int fd) {
   struct stat status {};
-  return fstat(fd, &status) == 0 && S_ISDIR(status.st_mode);
+  return fstat(fd, &status) == 0 && isOpenableKind(status.st_mode);
+}
+
+// One writer at a time: an exclusive lock on a byte far past any data,
+// beside the share lock that only readers and ShareNone openers contend
+// for. Open-file-description locks belong to the open, not the process, so
+// two opens in one process exclude each other too, and the kernel drops
+// them with the last descriptor (also when the writer is killed).
+bool lockWriterSlot(int fd) {
+  struct flock slot {};
+  slot.l_type = F_WRLCK;
+  slot.l_whence = SEEK_SET;
+  slot.l_start = std::numeric_limits<off_t>::max() - 1;
+  slot.l_len = 1;
+  return fcntl(fd, F_OFD_SETLK, &slot) == 0;
+}
+
+bool takeLocks(int fd, const FileOpenOptions& options, bool writes) {
+  if (flock(fd, lockOperation(options.share)) != 0) return false;
+  return !writes || lockWriterSlot(fd);
 }
 
 }  // namespace
@@ -35,20 +56,24 @@ bool isFolder(int fd) {
 FileHandle openFile(const char* name, const FileOpenOptions& options) {
   if (!name || !*name) return kInvalidFile;
   const bool create = options.disposition == FileDisposition::CreateAlways;
-  int flags = O_CLOEXEC;
-  flags |= (create || options.access == FileAccess::ReadWrite) ? O_RDWR : O_RDONLY;
+  const bool writes = create || options.access == FileAccess::ReadWrite;
+  // Non-blocking, so that a FIFO without a writer cannot hold the open; the
+  // kind check below refuses it anyway.
+  int flags = O_CLOEXEC | O_NONBLOCK;
+  flags |= writes ? O_RDWR : O_RDONLY;
   if (create) flags |= O_CREAT;
   int fd;
   do {
     fd = open(name, flags, 0666);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return kInvalidFile;
-  if (isFolder(fd) || flock(fd, lockOperation(options.share)) != 0) {
+  if (!holdsOpenableKind(fd) || fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0 ||
+      !takeLocks(fd, options, writes)) {
     close(fd);
     return kInvalidFile;
   }
-  // Truncating only now, with the lock held, keeps a file that another opener
-  // holds exclusively intact when this open is refused.
+  // Truncating only now, with the locks held, keeps a file that another
+  // writer holds intact when this open is refused.
   if (create && ftruncate(fd, 0) != 0) {
     close(fd);
     return kInvalidFile;

@@ -4,8 +4,8 @@
 
 #include <atomic>
 #include <cerrno>
-#include <cstdlib>
-#include <memory>
+#include <climits>
+#include <optional>
 #include <string>
 
 #include "platform/file.h"
@@ -13,21 +13,21 @@
 namespace platform {
 namespace {
 
-// The file a name stands for: the target of a symbolic link, so that
-// replacing it keeps the link.
-std::string resolvedTarget(const char* name) {
-  struct stat status {};
-  if (lstat(name, &status) == 0 && S_ISLNK(status.st_mode)) {
-    const std::unique_ptr<char, decltype(&std::free)> real(realpath(name, nullptr), &std::free);
-    if (real) return real.get();
-  }
-  return name;
-}
+// As many links as the kernel follows in one path.
+constexpr int kMostLinksFollowed = 40;
 
 std::string folderOf(const std::string& name) {
   const std::size_t slash = name.rfind('/');
   if (slash == std::string::npos) return ".";
   return slash == 0 ? "/" : name.substr(0, slash);
+}
+
+std::optional<std::string> linkContents(const std::string& link) {
+  std::string contents(PATH_MAX, '\0');
+  const ssize_t length = readlink(link.c_str(), contents.data(), contents.size());
+  if (length < 0 || static_cast<std::size_t>(length) >= contents.size()) return std::nullopt;
+  contents.resize(static_cast<std::size_t>(length));
+  return contents;
 }
 
 // A new file next to `target` that no one else uses; mode 0666 lets the
@@ -51,9 +51,24 @@ void syncFolder(const std::string& folder) {
 
 }  // namespace
 
+std::string replacementTarget(const char* name) {
+  std::string current = name ? name : "";
+  for (int hop = 0; hop < kMostLinksFollowed; ++hop) {
+    struct stat status {};
+    if (lstat(current.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return current;
+    const std::optional<std::string> target = linkContents(current);
+    if (!target || target->empty()) return current;
+    // A relative target is taken from the link's own folder.
+    current = target->front() == '/' || current.find('/') == std::string::npos
+                  ? *target
+                  : folderOf(current) + "/" + *target;
+  }
+  return current;
+}
+
 bool replaceFileContents(const char* name, std::string_view bytes) {
   if (!name || !*name) return false;
-  const std::string target = resolvedTarget(name);
+  const std::string target = replacementTarget(name);
   std::string siblingName;
   const int fd = createSibling(target, siblingName);
   if (fd < 0) return false;

@@ -48,6 +48,11 @@ bool isRegularFile(const char* name) {
   return statOf(name, status) && S_ISREG(status.st_mode);
 }
 
+bool isOpenableFile(const char* name) {
+  struct stat status {};
+  return statOf(name, status) && (S_ISREG(status.st_mode) || S_ISBLK(status.st_mode));
+}
+
 bool isDirectory(const char* name) {
   struct stat status {};
   return statOf(name, status) && S_ISDIR(status.st_mode);

@@ -4,7 +4,10 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <string>
 
 #include "tests/support/temp_dir.h"
@@ -137,14 +140,103 @@ INSTANTIATE_TEST_SUITE_P(AllPairs, FileShareModes,
                                            ShareCase{FileShare::None, FileShare::Read, false},
                                            ShareCase{FileShare::None, FileShare::None, false}));
 
+const FileOpenOptions kWriteSharingRead =
+    options(FileAccess::ReadWrite, FileShare::Read, FileDisposition::OpenExisting);
+const FileOpenOptions kCreateSharingRead =
+    options(FileAccess::ReadWrite, FileShare::Read, FileDisposition::CreateAlways);
+
+struct AccessCase {
+  const char* what;
+  FileOpenOptions first;
+  FileOpenOptions second;
+  bool secondOpens;
+};
+
+class FileWriters : public ::testing::TestWithParam<AccessCase> {};
+
+TEST_P(FileWriters, OneWriterAtATimeWhileReadersMayJoin) {
+  TempDir dir;
+  const std::string name = dir.file("growing");
+  zet::testing::writeFile(name, "precious");
+  const AccessCase& c = GetParam();
+  ScopedFile first(name, c.first);
+  ASSERT_TRUE(first.isOpen());
+  ScopedFile second(name, c.second);
+  EXPECT_EQ(second.isOpen(), c.secondOpens);
+  // A refused open never truncates what the first opener holds.
+  const bool firstTruncated = c.first.disposition == FileDisposition::CreateAlways;
+  EXPECT_EQ(fileSize(first.get()), firstTruncated ? 0u : 8u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pairs, FileWriters,
+    ::testing::Values(AccessCase{"WriterThenWriter", kWriteSharingRead, kWriteSharingRead, false},
+                      AccessCase{"CreatorThenCreator", kCreateSharingRead, kCreateSharingRead, false},
+                      AccessCase{"CreatorThenReader", kCreateSharingRead, kRead, true},
+                      AccessCase{"ExclusiveCreatorThenReader", kCreate, kRead, false}),
+    [](const ::testing::TestParamInfo<AccessCase>& param) { return std::string(param.param.what); });
+
 TEST(File, RefusedCreateLeavesTheHeldFileIntact) {
+  for (const FileOpenOptions& hold :
+       {options(FileAccess::Read, FileShare::None, FileDisposition::OpenExisting), kWriteSharingRead}) {
+    TempDir dir;
+    const std::string name = dir.file("held");
+    zet::testing::writeFile(name, "precious");
+    ScopedFile holder(name, hold);
+    ASSERT_TRUE(holder.isOpen());
+    EXPECT_EQ(openFile(name.c_str(), kCreate), kInvalidFile);
+    EXPECT_EQ(openFile(name.c_str(), kCreateSharingRead), kInvalidFile);
+    EXPECT_EQ(zet::testing::readFile(name), "precious");
+  }
+}
+
+// The writer's hold belongs to the process that has the file open: another
+// process is refused while it lives and admitted once it was killed.
+TEST(File, WriterInAnotherProcessHoldsTheFileUntilItDies) {
   TempDir dir;
   const std::string name = dir.file("held");
-  zet::testing::writeFile(name, "precious");
-  ScopedFile holder(name, options(FileAccess::Read, FileShare::None, FileDisposition::OpenExisting));
-  ASSERT_TRUE(holder.isOpen());
-  EXPECT_EQ(openFile(name.c_str(), kCreate), kInvalidFile);
-  EXPECT_EQ(zet::testing::readFile(name), "precious");
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const FileHandle file = openFile(name.c_str(), kCreateSharingRead);
+    writeFile(file, "partial", 7);
+    const char opened = file != kInvalidFile ? 'y' : 'n';
+    if (write(ready[1], &opened, 1) != 1) _exit(1);
+    pause();
+    _exit(0);
+  }
+  char opened = 0;
+  ASSERT_EQ(read(ready[0], &opened, 1), 1);
+  ASSERT_EQ(opened, 'y');
+  EXPECT_EQ(openFile(name.c_str(), kCreateSharingRead), kInvalidFile);
+  EXPECT_EQ(zet::testing::readFile(name), "partial");
+  ScopedFile reader(name, kRead);
+  EXPECT_TRUE(reader.isOpen());
+
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  close(ready[0]);
+  close(ready[1]);
+  ScopedFile next(name, kCreateSharingRead);
+  EXPECT_TRUE(next.isOpen());
+  EXPECT_EQ(zet::testing::readFile(name), "");
+}
+
+// A FIFO without a writer would block open for ever; a character device is
+// no file either. Both are refused at once, for reading and for creating.
+TEST(File, RefusesWhatIsNotAFileWithoutBlocking) {
+  TempDir dir;
+  const std::string fifo = dir.file("pipe");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_EQ(openFile(fifo.c_str(), kRead), kInvalidFile);
+  EXPECT_EQ(openFile(fifo.c_str(), kCreate), kInvalidFile);
+  EXPECT_EQ(openFile("/dev/null", kRead), kInvalidFile);
+  EXPECT_FALSE(isOpenableFile(fifo.c_str()));
+  EXPECT_FALSE(isOpenableFile(dir.path().c_str()));
+  zet::testing::writeFile(dir.file("plain"), "x");
+  EXPECT_TRUE(isOpenableFile(dir.file("plain").c_str()));
 }
 
 struct TimeCase {
@@ -240,6 +332,19 @@ TEST(ReplaceFileContents, KeepsASymbolicLinkAndReplacesItsTarget) {
   ASSERT_EQ(lstat(link.c_str(), &status), 0);
   EXPECT_TRUE(S_ISLNK(status.st_mode));
   EXPECT_EQ(zet::testing::readFile(target), "new");
+}
+
+TEST(ReplacementTarget, FollowsEveryLinkToTheFileItNames) {
+  TempDir dir;
+  ASSERT_EQ(symlink("sub/last", dir.file("first").c_str()), 0);
+  std::filesystem::create_directory(dir.path() / "sub");
+  ASSERT_EQ(symlink("../missing", dir.file("sub/last").c_str()), 0);
+  // The chain may end in a name that does not exist yet: that is the file a
+  // replacement creates.
+  EXPECT_EQ(replacementTarget(dir.file("first").c_str()), dir.file("sub/../missing"));
+  EXPECT_EQ(replacementTarget(dir.file("plain").c_str()), dir.file("plain"));
+  ASSERT_EQ(symlink(dir.file("loop").c_str(), dir.file("loop").c_str()), 0);
+  EXPECT_EQ(replacementTarget(dir.file("loop").c_str()), dir.file("loop"));
 }
 
 TEST(ReplaceFileContents, FailedWriteKeepsTheOldFile) {

@@ -19,6 +19,9 @@ enum class FileAccess { Read, ReadWrite };
 
 // Share modes are advisory locks between openers that go through this layer:
 // ShareNone holds the file exclusively, ShareRead lets other ShareRead openers in.
+// Whatever the share mode, an open that may write excludes every other open
+// that may write, so two writers never share one file while readers still
+// may open it.
 enum class FileShare { None, Read };
 
 enum class FileDisposition {
@@ -33,8 +36,10 @@ struct FileOpenOptions {
   bool sequentialHint = false;
 };
 
-// Fails for a folder, and when the share lock cannot be taken at once; an
-// existing file is only truncated once its lock is held.
+// Opens regular files and block devices only: a folder, FIFO, socket or
+// character device is refused without waiting for a peer. Fails too when a
+// lock cannot be taken at once; an existing file is only truncated once its
+// locks are held.
 FileHandle openFile(const char* name, const FileOpenOptions& options);
 bool closeFile(FileHandle file);
 
@@ -66,8 +71,15 @@ FsResult renameFile(const char* existing, const char* newName);
 // names, which is the one replaced.
 bool replaceFileContents(const char* name, std::string_view bytes);
 
+// The file that replacing `name` replaces: the end of its chain of symbolic
+// links (which need not exist yet), or `name` itself. Writing beside it and
+// renaming over it keeps the links.
+std::string replacementTarget(const char* name);
+
 bool fileExists(const char* name);  // any kind of directory entry
 bool isRegularFile(const char* name);
+// True for the kinds openFile accepts: a regular file or a block device.
+bool isOpenableFile(const char* name);
 bool isDirectory(const char* name);
 // True when both names exist and are the same file (same device and inode).
 bool sameExistingFile(const char* first, const char* second);
