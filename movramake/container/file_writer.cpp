@@ -7,7 +7,7 @@
 #include "movramake/api/encoder_status.h"
 #include "zetutil/core/millisecond_timer.h"
 #include "movramake/container/sound_packet_writer.h"
-#include "zetutil/movra/format/movra_format.h"
+#include "zetutil/movra/format/movra_header.h"
 
 namespace movra {
 namespace {
@@ -31,6 +31,31 @@ void writeIndex(Encoder& encoder) {
   zet::filePutWholeBytes(encoder.file, encoder.frameOffsets, static_cast<std::uint32_t>(bytes));
 }
 
+// The header as it stands: `fileSize` is the whole file less 8 bytes, 0 at
+// creation, when nothing is written yet.
+zet::MovraHeader currentHeader(const Encoder& encoder, std::uint32_t fileSize) {
+  const EncoderSettings& s = encoder.settings;
+  zet::MovraHeader header;
+  header.magic = zet::movraMagic(zet::kMovraWrittenVersion);
+  header.file_size = fileSize;
+  header.frames = encoder.head.frames_written;
+  header.largest_frame_size = encoder.largestFrameSize;
+  header.index_frames = s.frameCount;
+  header.width = s.width;
+  header.height = s.height;
+  header.rate_num = s.rateNum;
+  header.rate_div = s.rateDiv;
+  header.video_flags = s.videoFlags();
+  header.tracks = s.trackCount;
+  return header;
+}
+
+void writeHeader(ZetFileRecord* file, const zet::MovraHeader& header) {
+  zet::MovraHeaderBytes bytes;
+  zet::storeMovraHeader(header, bytes);
+  zet::filePutWholeBytes(file, bytes, zet::kMovraHeaderBytes);
+}
+
 void writePlane(ZetFileRecord* file, const std::uint8_t* data, std::uint32_t bytes) {
   zet::filePutWholeBytes(file, data, bytes);
 }
@@ -46,19 +71,7 @@ std::uint64_t outputSize(Encoder& encoder) { return zet::fileSize(encoder.file);
 
 void writeFileStart(Encoder& encoder) {
   WriterGuard guard(encoder.lock);
-  const EncoderSettings& s = encoder.settings;
-  ZetFileRecord* file = encoder.file;
-  zet::filePut32(file, zet::movraMagic(zet::kMovraWrittenVersion));
-  zet::filePut32(file, 0);  // file_size
-  zet::filePut32(file, 0);  // frames
-  zet::filePut32(file, 0);  // largest_frame_size
-  zet::filePut32(file, s.frameCount);
-  zet::filePut32(file, s.width);
-  zet::filePut32(file, s.height);
-  zet::filePut32(file, s.rateNum);
-  zet::filePut32(file, s.rateDiv);
-  zet::filePut32(file, s.videoFlags());
-  zet::filePut32(file, s.trackCount);
+  writeHeader(encoder.file, currentHeader(encoder, 0));
   writeTrackTables(encoder);
   writeIndex(encoder);
 }
@@ -112,12 +125,8 @@ bool rewriteHeader(Encoder& encoder) {
   ZetFileRecord* file = encoder.file;
   const std::uint64_t position = zet::fileGetPos(file);
   const std::uint64_t size = outputSize(encoder);
-  // file_size, frames and largest_frame_size follow one another.
-  zet::fileSetPos(file, zet::kFileSizeOffset);
-  zet::filePut32(file, static_cast<std::uint32_t>(size - 8));
-  zet::filePut32(file, encoder.head.frames_written);
-  zet::filePut32(file, encoder.largestFrameSize);
-  zet::fileSetPos(file, zet::kMovraHeaderBytes);
+  zet::fileSetPos(file, 0);
+  writeHeader(file, currentHeader(encoder, static_cast<std::uint32_t>(size - 8)));
   writeTrackTables(encoder);
   writeIndex(encoder);
   zet::fileSetPos(file, position);

@@ -10,4 +10,8 @@ inline std::uint32_t readLittleEndian32(const std::uint8_t* bytes) {
          std::uint32_t{bytes[3]} << 24;
 }
 
+inline void storeLittleEndian32(std::uint8_t* bytes, std::uint32_t value) {
+  for (unsigned i = 0; i < 4; ++i) bytes[i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
 }  // namespace zet

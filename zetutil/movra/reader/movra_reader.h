@@ -12,7 +12,7 @@
 
 #include "zetutil/movra/reader/byte_source.h"
 #include "zetutil/movra/format/movra_format.h"
-#include "zetutil/movra/reader/movra_header.h"
+#include "zetutil/movra/format/movra_header.h"
 #include "zetutil/movra/plane/plane_decoder.h"
 #include "platform/file.h"
 

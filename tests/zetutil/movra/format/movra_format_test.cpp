@@ -1,14 +1,16 @@
-// The file layout's offsets against the test file builder, which lays
-// headers and tables out on its own.
+// The header and the layout behind it against the test file builder, which
+// lays headers and tables out on its own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/zetutil/movra/support/movra_test_file.h"
-#include "zetutil/movra/format/movra_format.h"
+#include "zetutil/movra/format/movra_header.h"
 
 namespace zet::testing {
 namespace {
 
-TEST(MovraFormatTest, HeaderFieldsSitWhereTheFileHasThem) {
+TEST(MovraFormatTest, HeaderReadsAndWritesTheFieldsWhereTheFileHasThem) {
   TestMovie movie;
   movie.version = 'h';
   movie.width = 352;
@@ -21,25 +23,24 @@ TEST(MovraFormatTest, HeaderFieldsSitWhereTheFileHasThem) {
   movie.unusedIndexEntries = 3;
   const std::string file = buildMovraFile(movie);
 
-  struct Field {
-    std::uint32_t offset;
-    std::uint32_t value;
-  };
-  const Field fields[] = {
-      {kMagicOffset, movraMagic('h')},
-      {kFileSizeOffset, static_cast<std::uint32_t>(file.size() - 8)},
-      {kFramesOffset, 2},
-      {kLargestFrameSizeOffset, 20 + 2 * 4},  // video and the two tracks' empty sound entries
-      {kIndexFramesOffset, 5},
-      {kWidthOffset, 352},
-      {kHeightOffset, 288},
-      {kRateNumOffset, 30000},
-      {kRateDivOffset, 1001},
-      {kVideoFlagsOffset, kVideoGrey | 3u << kScaleModeShift},
-      {kTracksOffset, 2},
-  };
-  for (const Field& field : fields) EXPECT_EQ(getU32(file, field.offset), field.value) << "offset " << field.offset;
-  EXPECT_EQ(kTracksOffset + 4, kMovraHeaderBytes);
+  MovraHeaderBytes bytes;
+  std::copy_n(reinterpret_cast<const std::uint8_t*>(file.data()), kMovraHeaderBytes, bytes);
+  const MovraHeader header = parseMovraHeader(bytes);
+  EXPECT_EQ(header.magic, movraMagic('h'));
+  EXPECT_EQ(header.file_size, file.size() - 8);
+  EXPECT_EQ(header.frames, 2u);
+  EXPECT_EQ(header.largest_frame_size, 20u + 2 * 4);  // video and the two tracks' empty sound entries
+  EXPECT_EQ(header.index_frames, 5u);
+  EXPECT_EQ(header.width, 352u);
+  EXPECT_EQ(header.height, 288u);
+  EXPECT_EQ(header.rate_num, 30000u);
+  EXPECT_EQ(header.rate_div, 1001u);
+  EXPECT_EQ(header.video_flags, kVideoGrey | 3u << kScaleModeShift);
+  EXPECT_EQ(header.tracks, 2u);
+
+  MovraHeaderBytes stored{};
+  storeMovraHeader(header, stored);
+  EXPECT_TRUE(std::equal(stored, stored + kMovraHeaderBytes, bytes));
   // The track tables follow the header, one after the other.
   EXPECT_EQ(getU32(file, kMovraHeaderBytes + 4), 100u);
   EXPECT_EQ(getU32(file, kMovraHeaderBytes + 2 * 4), 22050u | kTrackDct);
@@ -67,6 +68,11 @@ TEST(MovraFormatTest, MagicIsTheLettersInFileOrder) {
     EXPECT_EQ(getU32(buildMovraFile(movie), kMagicOffset), movraMagic(version)) << version;
   }
   EXPECT_EQ(movraMagic(kMovraWrittenVersion), 0x6952564Du);  // "MVRi"
+  EXPECT_EQ(movraVersionFlags(movraMagic('g')), kVersionNoLumaPrefix | kVersionOlderColourLayout);
+  EXPECT_EQ(movraVersionFlags(movraMagic('h')), kVersionNoLumaPrefix);
+  EXPECT_EQ(movraVersionFlags(movraMagic('i')), 0u);
+  EXPECT_FALSE(movraVersionFlags(movraMagic('j')));
+  EXPECT_FALSE(movraVersionFlags(movraMagic('I')));
 }
 
 }  // namespace
