@@ -20,6 +20,11 @@ namespace zet {
 class MovraSource {
  public:
   static constexpr std::uint32_t kChunkBytes = 8192;
+  // The most the reader holds ahead of its packets, in the ring or as a
+  // preloaded movie. The busiest second of a damaged index (or of a packet
+  // that spans a hole in a sparse file) can claim gigabytes; what does not
+  // fit is read straight from the file.
+  static constexpr std::uint32_t kLargestReadAhead = 16 << 20;
   // `readHeader` offset that continues after the previous header read.
   static constexpr std::uint32_t kContinue = 0xFFFFFFFF;
 

@@ -1,18 +1,42 @@
 #include "zetutil/movra/reader/frame_packet_loader.h"
 
+#include <algorithm>
+
+#include "zetutil/core/block_allocator.h"
 #include "zetutil/movra/reader/frame_index.h"
 
 namespace zet {
+namespace {
+
+// The first buffer takes the largest packet when that is a sensible size,
+// so that an ordinary movie allocates it once; only a larger packet makes
+// it grow.
+bool holdPacket(MovraReader& reader, std::uint32_t bytes) {
+  if (bytes <= reader.frame_capacity) return true;
+  const std::uint32_t wanted =
+      std::max(bytes, std::min(reader.largest_packet, MovraSource::kLargestReadAhead));
+  void* block = allocateBlock(wanted);
+  if (!block) return false;
+  releaseBlock(reader.frame_block);
+  reader.frame_block = block;
+  reader.frame_buffer = static_cast<std::uint8_t*>(block);
+  reader.frame_capacity = wanted;
+  return true;
+}
+
+}  // namespace
 
 void loadFramePacket(MovraReader& reader, std::uint32_t frame) {
   const std::uint32_t offset = packetOffset(reader.frame_offsets[frame - 1]);
   reader.frame_bytes = packetBytes(reader.frame_offsets, frame - 1);
+  reader.current_frame = frame;
   if (reader.preloaded) {
     reader.frame_buffer = reader.preloaded + (offset - packetOffset(reader.frame_offsets[0]));
+  } else if (!holdPacket(reader, reader.frame_bytes)) {
+    reader.frame_bytes = 0;
   } else if (reader.source.readFrame(offset, reader.frame_buffer, reader.frame_bytes) != reader.frame_bytes) {
     reader.failed = 1;
   }
-  reader.current_frame = frame;
 }
 
 void topUpReadAhead(MovraReader& reader) {

@@ -48,10 +48,13 @@ struct MovraReader {
 
   std::uint8_t* frame_buffer = nullptr;  // the packet of current_frame
   std::uint32_t frame_bytes = 0;         // its size
-  std::uint32_t largest_packet = 0;      // from the index: the frame buffer's size
+  std::uint32_t frame_capacity = 0;      // what the frame buffer holds, when it is not the preload
+  std::uint32_t largest_packet = 0;      // from the index
   std::uint8_t* preloaded = nullptr;     // the whole frame area, when read at open
-  std::uint8_t* planes[2] = {};          // two frame sets: Y, then Cr, then Cb
-  std::uint8_t* alpha_planes[2] = {};    // only when alpha is decoded
+  // Two frame sets (Y, then Cr, then Cb) and the alpha planes when alpha is
+  // decoded; null until the first video decode makes them.
+  std::uint8_t* planes[2] = {};
+  std::uint8_t* alpha_planes[2] = {};
   std::uint32_t current_set = 0;         // the set holding the last decoded picture
   std::uint32_t video_enabled = 1;
 
@@ -65,7 +68,8 @@ struct MovraReader {
   // The reader record is carved from the first of these blocks.
   void* record_block = nullptr;
   void* frame_set_block = nullptr;
-  void* data_block = nullptr;  // read-ahead ring and frame buffer, or the preload image
+  void* data_block = nullptr;   // read-ahead ring, or the preload image
+  void* frame_block = nullptr;  // the frame buffer, when it is not the preload
 };
 
 // Remembers up to kMaxSelectedTracks track identifiers (more are ignored)
@@ -79,14 +83,16 @@ MovraReader* MovraReaderOpen(const char* name, std::uint32_t flags);
 MovraReader* MovraReaderOpenHandle(platform::FileHandle handle, std::uint64_t baseOffset, std::uint32_t flags);
 
 // 0, or 1 when the frame cannot be decoded: the reader failed for good after
-// a short read, or this frame's data is damaged (the previous picture stays).
+// a short read, this frame's data is damaged or its packet could not be held
+// (the previous picture stays), or the picture memory cannot be had (see
+// MovraReaderLastError).
 std::uint32_t MovraReaderDecode(MovraReader* reader);
 void MovraReaderNext(MovraReader* reader);
 void MovraReaderSeek(MovraReader* reader, std::uint32_t frame, std::uint32_t flags);
 
 // Copies the decoded picture to a 32-bit bitmap of `destRows` rows, `pitch`
 // bytes apart (negative: bottom-up). A picture that does not fit the bitmap
-// at (x, y) copies nothing.
+// at (x, y), or a reader that has decoded no video yet, copies nothing.
 void MovraReaderBlit(MovraReader* reader, void* dest, std::int32_t pitch, std::uint32_t destRows, std::uint32_t x,
                      std::uint32_t y, std::uint32_t flags);
 void MovraReaderBlitRect(MovraReader* reader, void* dest, std::int32_t pitch, std::uint32_t destRows, std::uint32_t x,

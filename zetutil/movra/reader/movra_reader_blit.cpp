@@ -60,6 +60,7 @@ void MovraReaderBlitRect(MovraReader* reader, void* dest, std::int32_t pitch, st
     row = 0;
   }
   topUpReadAhead(*reader);
+  if (!reader->planes[0]) return;
 
   const std::uint8_t* set = reader->planes[reader->current_set];
   const std::size_t lumaBytes = std::size_t{reader->luma_pitch} * reader->luma_rows;

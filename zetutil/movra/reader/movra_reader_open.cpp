@@ -94,43 +94,14 @@ MovraReader* allocateRecord(const MovraHeader& header, std::uint32_t lumaPitch) 
   return reader;
 }
 
-// Block (b): two frame sets, so that a frame that fails half-way never
-// touches the picture on show, and two alpha planes when alpha is decoded.
-bool allocateFrameSets(MovraReader& reader, const PictureGeometry& geometry) {
-  const bool alpha = (reader.flags & kOpenDecodeAlpha) != 0;
+// Block (c): the read-ahead ring. Without room for it the reader still
+// works, reading every packet straight from the file.
+void allocateReadAhead(MovraReader& reader, std::uint64_t ringBytes, std::uint32_t movieEnd) {
   AllocationPlan plan;
-  std::uint64_t sets[2];
-  std::uint64_t alphaPlanes[2] = {};
-  for (std::uint64_t& set : sets) set = plan.reserve(geometry.frameSetBytes());
-  if (alpha) {
-    for (std::uint64_t& plane : alphaPlanes) plane = plan.reserve(geometry.lumaBytes());
-  }
-  auto* block = static_cast<std::uint8_t*>(plan.allocate());
-  if (!block) return false;
-  reader.frame_set_block = block;
-  for (int i = 0; i < 2; ++i) {
-    reader.planes[i] = block + sets[i];
-    if (alpha) reader.alpha_planes[i] = block + alphaPlanes[i];
-  }
-  return true;
-}
-
-// Block (c): the read-ahead ring with the frame buffer behind it. Without
-// room for the ring the reader still works, reading every packet straight
-// from the file.
-bool allocateReadAhead(MovraReader& reader, std::uint64_t ringBytes, std::uint32_t movieEnd) {
-  for (std::uint64_t ring : {ringBytes, std::uint64_t{0}}) {
-    AllocationPlan plan;
-    const std::uint64_t ringOffset = plan.reserve(ring);
-    const std::uint64_t frameOffset = plan.reserve(reader.largest_packet);
-    auto* block = static_cast<std::uint8_t*>(plan.allocate());
-    if (!block) continue;
-    reader.data_block = block;
-    reader.frame_buffer = block + frameOffset;
-    reader.source.setBuffer(ring > 0 ? block + ringOffset : nullptr, ring, movieEnd);
-    return true;
-  }
-  return false;
+  const std::uint64_t ringOffset = plan.reserve(ringBytes);
+  auto* block = static_cast<std::uint8_t*>(ringBytes > 0 ? plan.allocate() : nullptr);
+  reader.data_block = block;
+  reader.source.setBuffer(block ? block + ringOffset : nullptr, block ? ringBytes : 0, movieEnd);
 }
 
 // Reads every packet into memory at once; the source is not needed after.
@@ -199,20 +170,21 @@ MovraReader* openMovie(MovraSource& source, std::uint32_t flags) {
   const std::uint32_t window = framesPerSecondWindow(header.rate_num, header.rate_div);
   reader->peak_second_bytes = peakSecondBytes(index, header.frames, window);
 
-  if (!allocateFrameSets(*reader, geometry)) return refuse(kOutOfMemory);
-
   // The packets occupy [movieStart, movieEnd): everything the reader reads
   // from here on lies there, and the index check put it inside the file.
   const std::uint32_t movieStart = packetOffset(index[0]);
   const std::uint32_t movieEnd = packetOffset(index[header.frames]);
+  const std::uint64_t movieBytesToRead = movieEnd - movieStart;
   const std::uint64_t wanted = MovraSource::bufferSize(reader->peak_second_bytes);
-  if (wanted >= std::uint64_t{header.file_size} * 9 / 10) {
+  if (wanted >= std::uint64_t{header.file_size} * 9 / 10 && movieBytesToRead <= MovraSource::kLargestReadAhead) {
     if (const char* failure = preload(*reader, movieStart, movieEnd)) return refuse(failure);
-  } else if (!allocateReadAhead(*reader, std::min(wanted, MovraSource::bufferSize(movieEnd - movieStart)),
-                                movieEnd)) {
+  } else {
     // The busiest second can be estimated far beyond the file (a damaged
     // frame rate or file size); the ring never needs more than the packets.
-    return refuse(kOutOfMemory);
+    allocateReadAhead(*reader,
+                      std::min({wanted, MovraSource::bufferSize(movieBytesToRead),
+                                std::uint64_t{MovraSource::kLargestReadAhead}}),
+                      movieEnd);
   }
 
   reader->current_frame = 0;
@@ -235,7 +207,11 @@ void MovraReaderSelectTracks(std::uint32_t count, const std::uint32_t* ids) {
 MovraReader* MovraReaderOpen(const char* name, std::uint32_t flags) {
   setReaderLastError("");
   MovraSource source;
-  if (!name || !source.openByName(name)) return refuse(kErrorOpeningFile);
+  if (!name || !source.openByName(name)) {
+    // A FIFO or device would never give a movie (and a FIFO could block).
+    const bool notAFile = name && platform::fileExists(name) && !platform::isOpenableFile(name);
+    return refuse(notAFile ? kNotARegularFile : kErrorOpeningFile);
+  }
   return openMovie(source, flags & ~kOpenFromHandle);
 }
 
@@ -249,7 +225,7 @@ MovraReader* MovraReaderOpenHandle(platform::FileHandle handle, std::uint64_t ba
 
 void MovraReaderClose(MovraReader* reader) {
   if (!reader) return;
-  void* blocks[] = {reader->record_block, reader->frame_set_block, reader->data_block};
+  void* blocks[] = {reader->record_block, reader->frame_set_block, reader->data_block, reader->frame_block};
   reader->~MovraReader();
   std::memset(static_cast<void*>(reader), 0, sizeof(MovraReader));
   for (void* block : blocks) releasePlannedBlock(block);

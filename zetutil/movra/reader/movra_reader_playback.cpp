@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "zetutil/movra/reader/frame_packet_loader.h"
+#include "zetutil/movra/reader/frame_sets.h"
 #include "zetutil/movra/reader/frame_video_decode.h"
 #include "zetutil/movra/reader/movra_reader.h"
 #include "zetutil/movra/reader/sound_part.h"
@@ -14,6 +15,7 @@ std::uint32_t MovraReaderDecode(MovraReader* reader) {
   const std::optional<std::uint32_t> video = videoDataOffset(reader->frame_buffer, reader->frame_bytes, reader->tracks);
   if (!video) return 1;
   if (reader->video_enabled) {
+    if (!prepareFrameSets(*reader)) return 1;
     topUpReadAhead(*reader);
     const std::uint32_t target = 1 - reader->current_set;
     const std::uint8_t* packet = reader->frame_buffer;

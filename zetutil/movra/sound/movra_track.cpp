@@ -34,6 +34,16 @@ std::uint32_t copySamples(const MovraTrack& track, const std::int16_t* samples, 
   return bytes;
 }
 
+// The decoded bytes one frame of the track can yield: what its table says,
+// but never more than the blocks the largest packet has room for produce.
+// The table is only a claim, and a claim of gigabytes would size the
+// caller's buffer.
+std::uint32_t soundOnePacketHolds(const MovraReader& reader, std::uint32_t i, const MovraAudioDecoder& decoder) {
+  const std::uint64_t blocks = reader.largest_packet / MovraAudioSmallestBlockBytes(&decoder) + 1;
+  const std::uint64_t room = blocks * MovraAudioBlockBytes(&decoder);
+  return static_cast<std::uint32_t>(std::min<std::uint64_t>(reader.track_buffer_size[i], room));
+}
+
 }  // namespace
 
 std::uint32_t trackOutputBytes(std::uint32_t trackBufferSize, std::uint32_t trackFormat) {
@@ -60,7 +70,7 @@ MovraTrack* MovraTrackOpen(MovraReader* reader, std::uint32_t i) {
   return new (memory) MovraTrack{rate,
                                  format & kTrack16Bit ? 16u : 8u,
                                  channels,
-                                 trackOutputBytes(reader->track_buffer_size[i], format),
+                                 trackOutputBytes(soundOnePacketHolds(*reader, i, *decoder), format),
                                  reader,
                                  decoder,
                                  i};

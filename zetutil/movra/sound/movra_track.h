@@ -14,7 +14,9 @@ struct MovraTrack {
   std::uint32_t sample_rate = 0;      // Hz
   std::uint32_t bits = 0;             // per output sample: 16, or 8
   std::uint32_t channels = 0;         // 1 or 2
-  std::uint32_t output_bytes = 0;     // what one frame's sound can fill: the caller's buffer size
+  // What one frame's sound can fill, the caller's buffer size: the track's
+  // largest decoded size, bounded by what the largest packet can hold.
+  std::uint32_t output_bytes = 0;
   MovraReader* reader = nullptr;
   MovraAudioDecoder* decoder = nullptr;
   std::uint32_t index = 0;            // position in the track tables

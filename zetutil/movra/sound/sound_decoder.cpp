@@ -177,6 +177,18 @@ std::uint32_t MovraAudioBlockBytes(const MovraAudioDecoder* decoder) {
   return decoder->layout.yieldSamples() * 2;
 }
 
+std::uint32_t MovraAudioSmallestBlockBytes(const MovraAudioDecoder* decoder) {
+  const SoundStreamLayout& layout = decoder->layout;
+  // The longest run covers this many coefficients behind one header: a run
+  // flag, a run code and a width.
+  const std::uint32_t longestRun = *std::max_element(kSoundRunGroups.begin(), kSoundRunGroups.end()) * 8;
+  const std::uint32_t runHeaderBits = 1 + 4 + 4;
+  const std::uint32_t runs = (layout.transformLength - 2 + longestRun - 1) / longestRun;
+  const std::uint32_t channelBits = 2 * kSoundFloatBits + 8 * layout.bandCount + runs * runHeaderBits;
+  const std::uint32_t bits = (decoder->dct ? 2 : 0) + layout.codedChannels * channelBits;
+  return (bits + 31) / 32 * 4;
+}
+
 void MovraAudioClose(MovraAudioDecoder* decoder) { releaseBlock(decoder); }
 
 }  // namespace zet

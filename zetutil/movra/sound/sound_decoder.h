@@ -38,6 +38,12 @@ MovraAudioBlock MovraAudioDecodeBlock(MovraAudioDecoder* decoder, const std::uin
 // (3840 samples of a 44.1 kHz stereo block).
 std::uint32_t MovraAudioBlockBytes(const MovraAudioDecoder* decoder);
 
+// The fewest bytes one block of this decoder takes: its floats, band
+// quantisers and the group headers of an all-zero block, in whole 32-bit
+// words. Data of n bytes so holds at most n / this + 1 blocks (the last one
+// may end without its padding).
+std::uint32_t MovraAudioSmallestBlockBytes(const MovraAudioDecoder* decoder);
+
 void MovraAudioClose(MovraAudioDecoder* decoder);
 
 }  // namespace zet

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <functional>
 #include <string>
@@ -75,6 +76,16 @@ TEST_F(ReaderOpenTest, TrackAccessorsGiveZeroPastTheTables) {
 TEST_F(ReaderOpenTest, MissingFileCannotBeOpened) {
   EXPECT_EQ(MovraReaderOpen(dir_.file("absent.mvr").c_str(), kMediaInputFlags), nullptr);
   EXPECT_STREQ(MovraReaderLastError(), kErrorOpeningFile);
+}
+
+// A FIFO with no writer would hold a blocking open for ever.
+TEST_F(ReaderOpenTest, RefusesWhatIsNotAFileAtOnce) {
+  const std::string fifo = dir_.file("pipe.mvr");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& name : {fifo, dir_.path().string(), std::string("/dev/zero")}) {
+    EXPECT_EQ(MovraReaderOpen(name.c_str(), kMediaInputFlags), nullptr) << name;
+    EXPECT_STREQ(MovraReaderLastError(), kNotARegularFile) << name;
+  }
 }
 
 struct Damage {
@@ -176,28 +187,42 @@ TEST_F(ReaderOpenTest, AlphaIsDecodedOnlyWhenAskedForAndPresent) {
   movie.videoFlags = 0x00100000;
   MovraReader* asked = open(buildMovraFile(movie));
   ASSERT_NE(asked, nullptr);
+  MovraReaderDecode(asked);
   EXPECT_NE(asked->alpha_planes[0], nullptr);
   EXPECT_NE(asked->alpha_planes[0], asked->alpha_planes[1]);
   MovraReaderClose(asked);
 
   MovraReader* notAsked = open(buildMovraFile(movie), 0x08004000);
   ASSERT_NE(notAsked, nullptr);
+  MovraReaderDecode(notAsked);
+  EXPECT_NE(notAsked->planes[0], nullptr);
   EXPECT_EQ(notAsked->alpha_planes[0], nullptr);
   MovraReaderClose(notAsked);
 
   movie.videoFlags = 0;
   MovraReader* absent = open(buildMovraFile(movie));
   ASSERT_NE(absent, nullptr);
+  MovraReaderDecode(absent);
   EXPECT_EQ(absent->flags & 0x00100000, 0u);
   EXPECT_EQ(absent->alpha_planes[0], nullptr);
   MovraReaderClose(absent);
 }
 
-TEST_F(ReaderOpenTest, FrameSetsStartZeroedAndApartEvenWhenEveryFrameIsKey) {
+// Open alone never pays for pictures: the sets come with the first decode
+// of video, and reading sound only never makes them.
+TEST_F(ReaderOpenTest, FrameSetsComeWithTheFirstVideoDecodeZeroedAndApart) {
   TestMovie movie = threeFrameMovie();
   for (TestFrame& frame : movie.frames) frame.key = true;
   MovraReader* reader = open(buildMovraFile(movie));
   ASSERT_NE(reader, nullptr);
+  EXPECT_EQ(reader->planes[0], nullptr);
+  MovraReaderSetVideo(reader, 0);
+  EXPECT_EQ(MovraReaderDecode(reader), 0u);
+  EXPECT_EQ(reader->planes[0], nullptr);
+  MovraReaderNext(reader);
+  MovraReaderSetVideo(reader, 1);
+  MovraReaderDecode(reader);
+  ASSERT_NE(reader->planes[0], nullptr);
   EXPECT_NE(reader->planes[0], reader->planes[1]);
   const std::size_t setBytes = std::size_t{reader->luma_pitch} * reader->luma_rows +
                                2 * std::size_t{reader->chroma_pitch} * reader->chroma_rows;

@@ -285,6 +285,30 @@ TEST(SoundDecoderTest, BlockRunningPastItsDataIsRefusedAndChangesNothing) {
   EXPECT_EQ(samples[100], -60);
 }
 
+// A silent block, floats and quantisers with runs of zeros, is the smallest
+// a block can be; callers bound the sound a packet holds by it, so it must
+// never be larger than a real block.
+TEST(SoundDecoderTest, SmallestBlockBytesIsTheSizeOfASilentBlock) {
+  struct Case {
+    std::uint32_t rate, channels;
+    SoundVariant variant;
+  };
+  for (const Case& c : {Case{8000, 1, SoundVariant::Dct}, Case{22050, 1, SoundVariant::Dct},
+                        Case{44100, 2, SoundVariant::Dct}, Case{11025, 2, SoundVariant::Fft},
+                        Case{48000, 2, SoundVariant::Fft}}) {
+    const SoundStreamLayout layout = *soundStreamLayout(c.rate, c.channels, c.variant);
+    BlockBuilder block(layout);
+    for (std::uint32_t channel = 0; channel < layout.codedChannels; ++channel) {
+      block.beginChannel(0);
+      block.silenceToEnd();
+    }
+    const std::vector<std::uint8_t> silent = block.finish();
+    Decoder decoder(c.rate, c.channels, c.variant == SoundVariant::Dct);
+    decoder.samples(silent);
+    EXPECT_EQ(MovraAudioSmallestBlockBytes(decoder.get()), silent.size()) << c.rate << "/" << c.channels;
+  }
+}
+
 TEST(SoundDecoderTest, BlockWhosePaddingIsMissingStillDecodes) {
   Decoder decoder(22050, 1, true);
   const std::vector<std::uint8_t> block = constantBlock(9);
