@@ -11,6 +11,7 @@
 #include "tests/zetutil/movra/support/movra_test_file.h"
 #include "tests/movramake/sound/sound_round_trip.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/tool_run.h"
 #include "tests/movramake/sound/test_signals.h"
 
 namespace {
@@ -20,21 +21,11 @@ using zet::testing::TestMovie;
 constexpr std::uint32_t kWidth = 16;
 constexpr std::uint32_t kHeight = 8;
 
-struct ToolRun {
-  int status = -1;
-  std::string out, err;
-};
+using zet::testing::ToolRun;
 
 class MovraDumpTest : public ::testing::Test {
  protected:
-  ToolRun run(const std::string& arguments) {
-    const std::string outName = dir_.file("stdout.txt");
-    const std::string errName = dir_.file("stderr.txt");
-    const std::string command = std::string(MOVRA_DUMP_PATH) + " " + arguments + " >" + outName + " 2>" + errName;
-    const int result = std::system(command.c_str());
-    return {WIFEXITED(result) ? WEXITSTATUS(result) : -1, zet::testing::readFile(outName),
-            zet::testing::readFile(errName)};
-  }
+  ToolRun run(const std::string& arguments) { return zet::testing::runTool(MOVRA_DUMP_PATH, arguments, dir_); }
 
   std::uint8_t luma(std::uint32_t x, std::uint32_t y, int frame) const {
     return static_cast<std::uint8_t>(20 + 10 * x + 3 * y + 40 * frame);
@@ -175,10 +166,10 @@ TEST_F(MovraDumpTest, WrongArgumentsAreNamed) {
   } cases[] = {
       {"", "movra-dump: A subcommand is required\n"},
       {"info", "movra-dump: FILE is required\n"},
-      {"play x.mvr", "movra-dump: unexpected argument play\n"},
+      {"play x.mvr", "movra-dump: A subcommand is required\n"},
       {"info x.mvr --frames", "movra-dump: unknown option --frames\n"},
       {"video x.mvr out --scale 8", "movra-dump: --scale: Value 8 not in range 0 to 7\n"},
-      {"audio x.mvr -1 out", "movra-dump: unknown option -1\n"},
+      {"audio x.mvr -1 out", "movra-dump: TRACK: Value -1 not in range 0 to 4294967295\n"},
   };
   for (const auto& c : cases) {
     const ToolRun result = run(c.arguments);
@@ -209,7 +200,7 @@ TEST_F(MovraDumpTest, OutputsNeverReplaceTheInputOrAnExistingFile) {
       {"video " + name + " " + dir_.path().string(), dir_.path().string() + " is a folder; name the output file inside it"},
   };
   for (const auto& c : cases) {
-    const ToolRun result = run(c.arguments + " </dev/null");
+    const ToolRun result = run(c.arguments);
     EXPECT_EQ(result.status, 1) << c.arguments;
     EXPECT_EQ(result.err, "movra-dump: " + c.message + "\n");
   }

@@ -27,7 +27,7 @@ std::optional<int> parseOptions(int argc, char** argv, Options& options) {
             options.height = parsed->height;
             return std::string();
           },
-          "WxH"));
+          ""));
   app.add_option("--rate", rate, "frame rate of raw input: N frames per second, or N/D")
       ->type_name("N[/D]")
       ->check(CLI::Validator(
@@ -37,41 +37,42 @@ std::optional<int> parseOptions(int argc, char** argv, Options& options) {
             options.rate = *parsed;
             return std::string();
           },
-          "N[/D]"));
+          ""));
   app.add_option("--wav", options.wav, "sound track: a 16-bit PCM WAV file")->type_name("FILE");
   CLI::Option* dataRate = app.add_option("--data-rate", options.dataRate, "target data rate in bytes per second")
                               ->type_name("BYTES")
                               ->capture_default_str()
-                              ->check(CLI::Range(1u, 0xFFFFFFFFu));
+                              ->check(CLI::Range(1u, 0xFFFFFFFFu).description(""));
   app.add_option("--frame-bytes", options.frameBytes, "target bytes per frame, instead of --data-rate")
       ->type_name("N")
-      ->check(CLI::Range(1u, 0xFFFFFFFFu))
+      ->check(CLI::Range(1u, 0xFFFFFFFFu).description(""))
       ->excludes(dataRate);
-  app.add_option("--peak", options.peak, "largest frame, as a multiple of the target")
+  app.add_option("--peak", options.peak, "largest frame, as a multiple of the target (1 to 1000)")
       ->type_name("X")
       ->capture_default_str()
-      ->check(CLI::Range(1.0, 1000.0));
+      ->check(CLI::Range(1.0, 1000.0).description(""));
   std::uint32_t keyInterval = 0;
   CLI::Option* key =
       app.add_option("--key", keyInterval, "frames between key frames [default: 10 seconds' worth]")
           ->type_name("N");
-  app.add_option("--window", options.window, "look-ahead window in frames")
+  app.add_option("--window", options.window, "look-ahead window in frames, 2 to 64")
       ->type_name("N")
       ->capture_default_str()
-      ->check(CLI::Range(2u, 64u));
+      ->check(CLI::Range(2u, 64u).description(""));
   app.add_flag("--grey", options.grey, "compress the luma only");
   app.add_flag("--alpha", options.alpha, "keep the alpha channel of raw input");
   std::string soundCodec = "dct";
   app.add_option("--sound-codec", soundCodec, "sound coding")
+      ->type_name("dct|fft")
       ->capture_default_str()
-      ->check(CLI::IsMember({"dct", "fft"}));
+      ->check(CLI::IsMember({"dct", "fft"}).description(""));
   app.add_option("--sound-quality", options.soundQuality, "sound quality, 0 (smallest) to 99")
       ->type_name("Q")
       ->capture_default_str()
-      ->check(CLI::Range(0u, 99u));
+      ->check(CLI::Range(0u, 99u).description(""));
   app.add_option("--threads", options.threads, "worker threads, 1 to 32 [default: every processor]")
       ->type_name("N")
-      ->check(CLI::Range(1u, 32u));
+      ->check(CLI::Range(1u, 32u).description(""));
   app.add_flag("--psnr", options.psnr, "read the file back and print the luma PSNR");
   app.add_flag("--quiet", options.quiet, "no progress line");
   app.add_flag("--overwrite", options.overwrite, "replace OUT when it exists");

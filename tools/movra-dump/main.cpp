@@ -31,7 +31,7 @@ int dump(int argc, char** argv) {
   video->add_option("--scale", videoOptions.scaleMode, "scale mode: 1..6, 7 for none, 0 keeps the file's")
       ->type_name("MODE")
       ->capture_default_str()
-      ->check(CLI::Range(0u, 7u));
+      ->check(CLI::Range(0u, 7u).description(""));
   video->add_flag("--overwrite", overwrite, "replace OUT when it exists");
 
   CLI::App* audio = app.add_subcommand(
@@ -39,7 +39,7 @@ int dump(int argc, char** argv) {
                "an 8-bit track), channels interleaved");
   audio->add_option("FILE", movie, "the house video file")->required();
   std::uint32_t track = 0;
-  audio->add_option("TRACK", track, "the track, 0 for the first")->required()->check(CLI::NonNegativeNumber);
+  audio->add_option("TRACK", track, "the track, 0 for the first")->required()->check(CLI::Range(0u, 0xFFFFFFFFu).description(""));
   audio->add_option("OUT", output, "the samples, e.g. OUT.pcm")->required();
   audio->add_flag("--overwrite", overwrite, "replace OUT when it exists");
 

@@ -95,15 +95,15 @@ int sample(int argc, char** argv) {
             settings.size = *parsed;
             return std::string();
           },
-          "WxH"));
-  app.add_option("--frames", settings.frames, "frames of the clip")
+          ""));
+  app.add_option("--frames", settings.frames, "frames of the clip, 1 to 100000")
       ->type_name("N")
       ->capture_default_str()
-      ->check(CLI::Range(1u, 100000u));
-  app.add_option("--rate", settings.rate, "frames per second")
+      ->check(CLI::Range(1u, 100000u).description(""));
+  app.add_option("--rate", settings.rate, "frames per second, 1 to 1000")
       ->type_name("N")
       ->capture_default_str()
-      ->check(CLI::Range(1u, 1000u));
+      ->check(CLI::Range(1u, 1000u).description(""));
   app.add_option("--photo", settings.photo,
                  "the photograph, a binary PPM (P6) [default: media/coffee.ppm beside movra-sample]")
       ->type_name("FILE");

@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/support/media_fixtures.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/tool_run.h"
+
+namespace {
+
+using zet::testing::readFile;
+using zet::testing::ToolRun;
+
+class MovraCompressTest : public ::testing::Test {
+ protected:
+  ToolRun compress(const std::string& arguments) {
+    return zet::testing::runTool(MOVRA_COMPRESS_PATH, arguments + " --quiet", dir_);
+  }
+  nlohmann::json info(const std::string& movie) {
+    const ToolRun result = zet::testing::runTool(MOVRA_DUMP_PATH, "info " + movie, dir_);
+    EXPECT_EQ(result.status, 0) << result.err;
+    return nlohmann::json::parse(result.out, nullptr, false);
+  }
+  std::string file(const std::string& name) const { return dir_.file(name); }
+
+  zet::testing::TempDir dir_;
+};
+
+TEST_F(MovraCompressTest, CompressesYuvAndCutsALongerSoundTrackWithANote) {
+  zet::testing::writeY4m(file("in.y4m"), 32, 16, 3, "420jpeg", "25:1");
+  zet::testing::writeWav(file("in.wav"), 22050, 1, 16, 2.0);
+  const ToolRun result = compress(file("in.y4m") + " " + file("out.mvr") + " --wav " + file("in.wav") + " --psnr");
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.out.find("frames: 3\n"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("luma PSNR: "), std::string::npos) << result.out;
+  EXPECT_EQ(result.err, "movra-compress: the sound of " + file("in.wav") +
+                            " lasts 2.00 s, the video 0.12 s: the sound is cut at 0.12 s\n");
+  const nlohmann::json movie = info(file("out.mvr"));
+  EXPECT_EQ(movie["header"]["frames"], 3);
+  EXPECT_EQ(movie["tracks"].size(), 1u);
+}
+
+// "--rate 25" is 25 frames per second, as "25/1".
+TEST_F(MovraCompressTest, RawFramesTakeARateWithOrWithoutADivisor) {
+  zet::testing::writeBgra(file("in.raw"), 16, 8, 2);
+  for (const char* rate : {"25", "30000/1001"}) {
+    const ToolRun result =
+        compress(file("in.raw") + " " + file("out.mvr") + " --size 16x8 --overwrite --rate " + rate);
+    ASSERT_EQ(result.status, 0) << rate << ": " << result.err;
+    const nlohmann::json movie = info(file("out.mvr"));
+    const std::string expected = rate;
+    const std::string written = std::to_string(movie["header"]["rate_num"].get<int>()) + "/" +
+                                std::to_string(movie["header"]["rate_div"].get<int>());
+    EXPECT_EQ(written, expected.find('/') == std::string::npos ? expected + "/1" : expected);
+  }
+}
+
+// Every refusal names what is wrong, exits with status 1 (2 for the command
+// line) and leaves no output behind.
+TEST_F(MovraCompressTest, RefusalsNameTheProblemAndWriteNothing) {
+  zet::testing::writeY4m(file("p10.y4m"), 16, 8, 1, "420p10");
+  zet::testing::writeY4m(file("mono.y4m"), 16, 8, 1, "mono");
+  zet::testing::writeY4m(file("negative.y4m"), 16, 8, 1, "420jpeg", "-1:1");
+  zet::testing::writeY4m(file("fast.y4m"), 16, 8, 1, "420jpeg", "100000:1");
+  zet::testing::writeY4m(file("empty.y4m"), 16, 8, 0);
+  zet::testing::writeY4m(file("good.y4m"), 16, 8, 1);
+  zet::testing::writeBgra(file("sheared.raw"), 16, 8, 2);
+  zet::testing::writeFile(file("sheared.raw"), readFile(file("sheared.raw")) + "abc");
+  zet::testing::writeBmp(file("picture.bmp"), 8, 8);
+  zet::testing::writeFile(file("picture.png"), std::string("\x89PNG\r\n\x1a\n", 8) + std::string(40, '\0'));
+  zet::testing::writeFile(file("movie.avi"), std::string("RIFF\x10\0\0\0AVI LIST", 16) + std::string(40, '\0'));
+  zet::testing::writeFile(file("text.y4m"), "not a clip\n");
+  zet::testing::writeWav(file("8bit.wav"), 11025, 1, 8, 0.1);
+  ASSERT_EQ(mkfifo(file("fifo.y4m").c_str(), 0600), 0);
+
+  const std::string out = file("out.mvr");
+  const struct {
+    std::string arguments;
+    int status;
+    std::string message;
+  } cases[] = {
+      {file("p10.y4m"), 1, file("p10.y4m") + ": colour space C420p10 is not read (8-bit 4:2:0 and 4:4:4 are)"},
+      {file("mono.y4m"), 1, file("mono.y4m") + ": colour space Cmono is not read (8-bit 4:2:0 and 4:4:4 are)"},
+      {file("negative.y4m"), 1,
+       file("negative.y4m") + ": frame rate -1:1 is not read (a rate from 0.01 to 1000 frames per second is)"},
+      {file("fast.y4m"), 1,
+       file("fast.y4m") + ": frame rate 100000:1 is not read (a rate from 0.01 to 1000 frames per second is)"},
+      {file("empty.y4m"), 1, file("empty.y4m") + " holds no whole frame"},
+      {file("text.y4m"), 1, file("text.y4m") + " is not a YUV4MPEG2 file"},
+      {file("fifo.y4m"), 1, file("fifo.y4m") + " is not a regular file, so it is not read"},
+      {file("absent.y4m"), 1, "cannot open " + file("absent.y4m") + ": No such file or directory"},
+      {file("sheared.raw") + " --size 16x8 --rate 25", 1,
+       file("sheared.raw") + " holds 1027 bytes, not a whole number of 16x8 BGRA frames (512 bytes each): check --size"},
+      {file("sheared.raw"), 1, file("sheared.raw") + " is read as raw BGRA frames, which need --size and --rate"},
+      {file("picture.bmp"), 1,
+       file("picture.bmp") + " is a BMP picture, which movra-compress does not read (it reads YUV4MPEG2 and raw BGRA frames)"},
+      {file("picture.png"), 1,
+       file("picture.png") + " is a PNG picture, which movra-compress does not read (it reads YUV4MPEG2 and raw BGRA frames)"},
+      {file("movie.avi"), 1,
+       file("movie.avi") + " is an AVI movie, which movra-compress does not read (it reads YUV4MPEG2 and raw BGRA frames)"},
+      {file("good.y4m") + " --wav " + file("8bit.wav"), 1,
+       file("8bit.wav") + " is not 16-bit PCM sound (8-bit, format 1); 16-bit PCM is read"},
+      {file("good.y4m") + " --data-rat 100", 2, "unknown option --data-rat"},
+      {file("good.y4m") + " --window 1", 2, "--window: Value 1 not in range 2 to 64"},
+      {file("good.y4m") + " --rate 0", 2, "--rate: not a frame rate from 0.01 to 1000: 0"},
+      {file("good.y4m") + " --size 16by8", 2, "--size: not WxH: 16by8"},
+      {file("good.y4m") + " --sound-codec mp3", 2, "--sound-codec: mp3 not in {dct,fft}"},
+  };
+  for (const auto& c : cases) {
+    const ToolRun result = compress(c.arguments + " " + out);
+    EXPECT_EQ(result.status, c.status) << c.arguments;
+    EXPECT_EQ(result.err.substr(0, result.err.find('\n')), "movra-compress: " + c.message) << c.arguments;
+    EXPECT_EQ(result.out, "");
+    EXPECT_FALSE(std::filesystem::exists(out)) << c.arguments;
+  }
+}
+
+TEST_F(MovraCompressTest, NeverReplacesItsInputOrAnExistingOutputUnasked) {
+  zet::testing::writeY4m(file("in.y4m"), 16, 8, 2);
+  zet::testing::writeWav(file("in.wav"), 11025, 1, 16, 0.05);
+  const std::string clip = readFile(file("in.y4m"));
+  std::filesystem::create_hard_link(file("in.y4m"), file("link.y4m"));
+  std::filesystem::create_directory(file("folder"));
+  zet::testing::writeFile(file("kept.mvr"), "earlier result");
+
+  const std::string in = file("in.y4m");
+  const struct {
+    std::string arguments, message;
+  } cases[] = {
+      {in + " " + in + " --overwrite", in + " is the input " + in + "; choose another output name"},
+      {in + " " + dir_.path().string() + "/./in.y4m", dir_.path().string() + "/./in.y4m is the input " + in +
+                                                          "; choose another output name"},
+      {in + " " + file("link.y4m"), file("link.y4m") + " is the input " + in + "; choose another output name"},
+      {in + " " + file("in.wav") + " --wav " + file("in.wav"),
+       file("in.wav") + " is the input " + file("in.wav") + "; choose another output name"},
+      {in + " " + file("kept.mvr"), file("kept.mvr") + " exists; give --overwrite to replace it"},
+      {in + " " + file("folder"), file("folder") + " is a folder; name the output file inside it"},
+      {in + " " + file("absent/out.mvr"), "the folder " + file("absent") + " does not exist"},
+  };
+  for (const auto& c : cases) {
+    const ToolRun result = compress(c.arguments);
+    EXPECT_EQ(result.status, 1) << c.arguments;
+    EXPECT_EQ(result.err, "movra-compress: " + c.message + "\n") << c.arguments;
+  }
+  EXPECT_EQ(readFile(in), clip);
+  EXPECT_EQ(readFile(file("kept.mvr")), "earlier result");
+
+  ASSERT_EQ(compress(in + " " + file("kept.mvr") + " --overwrite").status, 0);
+  EXPECT_EQ(info(file("kept.mvr"))["header"]["frames"], 2);
+  EXPECT_FALSE(std::filesystem::exists(file("kept.mvr.tmp")));
+}
+
+TEST_F(MovraCompressTest, HelpStatesTheOptionsDefaultsAndExitStatuses) {
+  const ToolRun help = zet::testing::runTool(MOVRA_COMPRESS_PATH, "--help", dir_);
+  EXPECT_EQ(help.status, 0);
+  for (const char* part : {"--data-rate BYTES=400000", "--window N=8", "--peak X=3", "--sound-quality Q=50",
+                           "--sound-codec dct|fft=dct", "--overwrite",
+                           "Exit status: 0 finished, 1 error, 2 usage, 130 cancelled (Ctrl-C)."}) {
+    EXPECT_NE(help.out.find(part), std::string::npos) << part << " in\n" << help.out;
+  }
+}
+
+}  // namespace
