@@ -2,17 +2,19 @@
 // zoom over a photograph, with noise) at a stated data rate and reports
 // frames per second on one and on two threads, bytes and luma PSNR, next
 // to a peer encoder on the same frames when one is installed.
+#include <CLI/CLI.hpp>
+
 #include <chrono>
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
-#include "zetutil/movra/reader/movra_reader.h"
-#include "movramake.h"
 #include "bench/peer_encoder.h"
+#include "movramake.h"
+#include "platform/file.h"
+#include "tools/common/exit_status.h"
+#include "tools/common/luma_psnr.h"
+#include "tools/common/tool_main.h"
 #include "tools/sample-scene/sample_scene.h"
 
 namespace {
@@ -22,29 +24,6 @@ struct Sequence {
 };
 
 constexpr std::uint32_t kFps = 30;
-
-int lumaOf(const std::uint8_t* p) { return 16 + (263 * p[2] + 516 * p[1] + 100 * p[0]) / 1024; }
-
-double lumaPsnr(const std::string& movie, const std::vector<std::vector<std::uint8_t>>& frames, std::uint32_t width,
-                std::uint32_t height) {
-  zet::MovraReader* reader = zet::MovraReaderOpen(movie.c_str(), 0x08004000);
-  if (!reader) return 0;
-  double squares = 0;
-  for (const auto& pixels : frames) {
-    zet::MovraReaderDecode(reader);
-    const std::uint8_t* luma = reader->planes[reader->current_set];
-    for (std::uint32_t y = 0; y < height; ++y) {
-      for (std::uint32_t x = 0; x < width; ++x) {
-        const int d = lumaOf(&pixels[(std::size_t{y} * width + x) * 4]) - luma[std::size_t{y} * reader->luma_pitch + x];
-        squares += d * d;
-      }
-    }
-    zet::MovraReaderNext(reader);
-  }
-  zet::MovraReaderClose(reader);
-  const double samples = static_cast<double>(frames.size()) * width * height;
-  return squares == 0 ? 99.0 : 10 * std::log10(255.0 * 255.0 * samples / squares);
-}
 
 struct MovraResult {
   double framesPerSecond = 0;
@@ -68,18 +47,22 @@ MovraResult encode(const std::vector<std::vector<std::uint8_t>>& frames, const S
   return result;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int bench(int argc, char** argv) {
+  CLI::App app{"Encodes a 640x480 and a 1280x720 sequence (a slow pan and zoom over the photograph\n"
+               "media/hubble_deep_field.ppm beside the program) and reports speed on one and two threads,\n"
+               "bytes and luma PSNR, next to a peer encoder when one is installed. Writes movra-bench.mvr\n"
+               "in the current folder and removes it at the end.",
+               "movra-bench"};
   std::uint32_t frames640 = 30, frames720 = 15;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    if (std::strcmp(argv[i], "--frames") == 0) frames640 = frames720 = static_cast<std::uint32_t>(std::atoi(argv[i + 1]));
-  }
-  const auto photo = movra::sample::loadPpm(movra::sample::mediaFolder() + "/hubble_deep_field.ppm");
-  if (!photo) {
-    std::fprintf(stderr, "movra-bench: the sample photograph is missing\n");
-    return 1;
-  }
+  std::uint32_t framesEach = 0;
+  app.add_option("--frames", framesEach, "frames of each sequence [default: 30 at 640x480, 15 at 1280x720]")
+      ->type_name("N")
+      ->check(CLI::Range(1u, 10000u).description(""));
+  if (const std::optional<int> status = zet::tool::parseCommandLine(app, argc, argv)) return *status;
+  if (framesEach) frames640 = frames720 = framesEach;
+  const std::string photoName = platform::executableFolder() + "media/hubble_deep_field.ppm";
+  const auto photo = movra::sample::loadPpm(photoName);
+  if (!photo) return zet::tool::fail("cannot read the sample photograph " + photoName);
   const std::string movie = "movra-bench.mvr";
   for (const Sequence& s : {Sequence{640, 480, frames640, 400000}, Sequence{1280, 720, frames720, 1000000}}) {
     std::vector<std::vector<std::uint8_t>> frames;
@@ -90,7 +73,10 @@ int main(int argc, char** argv) {
                 s.bytesPerSecond);
     const MovraResult one = encode(frames, s, 1, movie);
     const MovraResult two = encode(frames, s, 2, movie);
-    const double psnr = lumaPsnr(movie, frames, s.width, s.height);
+    std::size_t next = 0;
+    const double psnr = zet::tool::lumaPsnr(movie, s.width, s.height, [&]() -> const std::uint8_t* {
+                          return next < frames.size() ? frames[next++].data() : nullptr;
+                        }).value_or(0.0);
     std::printf("  movramake   1 thread %7.2f fps, 2 threads %7.2f fps (x%.2f), %llu bytes, luma PSNR %.2f dB\n",
                 one.framesPerSecond, two.framesPerSecond, two.framesPerSecond / one.framesPerSecond,
                 static_cast<unsigned long long>(two.bytes), psnr);
@@ -105,5 +91,11 @@ int main(int argc, char** argv) {
     }
   }
   std::remove(movie.c_str());
-  return 0;
+  return zet::tool::kFinished;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return zet::tool::runTool("movra-bench", [&] { return bench(argc, argv); });
 }

@@ -110,14 +110,11 @@ class Mix {
     return 0;
   }
 
-  std::uint32_t rateNum() const { return input_.header[7]; }
-  std::uint32_t rateDiv() const { return input_.header[8]; }
-
   bool addCodedTrack(const MovraMakeTrack& descriptor) {
-    SoundTrack track = makeSoundTrack(descriptor, input_.frames(), rateNum(), rateDiv());
+    SoundTrack track = makeSoundTrack(descriptor, input_.frames(), input_.rateNum(), input_.rateDiv());
     if (a_.delay > 0) {
       track.leadingSilence = mulDiv(std::uint64_t{track.bytesPerSecond} * static_cast<std::uint32_t>(a_.delay - 1),
-                                    rateDiv(), rateNum()) & ~std::uint64_t{3};
+                                    input_.rateDiv(), input_.rateNum()) & ~std::uint64_t{3};
     } else if (a_.delay < 0) {
       track.leadingSilence = (std::uint64_t{track.bytesPerSecond} * (0u - static_cast<std::uint32_t>(a_.delay)) / 1000) &
                              ~std::uint64_t{3};
@@ -192,8 +189,8 @@ class Mix {
     progress.height = input_.header[6];
     progress.coded_tracks = coded_.empty() ? nullptr : coded_.data();
     progress.frames = input_.frames();
-    progress.rate_dividend = rateNum();
-    progress.rate_divider = rateDiv();
+    progress.rate_dividend = input_.rateNum();
+    progress.rate_divider = input_.rateDiv();
     std::vector<std::uint8_t> packet;
     for (std::uint32_t f = 0; f < input_.frames(); ++f) {
       const std::uint64_t start = zet::fileGetPos(output_);
@@ -211,7 +208,7 @@ class Mix {
         std::memcpy(&size, &packet[partStart[t]], 4);
         partStart[t + 1] = partStart[t] + 4 + size;
       }
-      const SoundPacketContext context{f, rateNum(), rateDiv(), &progress};
+      const SoundPacketContext context{f, input_.rateNum(), input_.rateDiv(), &progress};
       for (const OutputTrack& track : plan_) {
         if (track.isCoded()) {
           writeSoundPacket(output_, coded_[track.coded], context);

@@ -14,6 +14,9 @@ struct VideoOptions {
 };
 int runVideo(const std::string& movie, const std::string& output, const VideoOptions& options);
 
+// Frame `number` (from 1) as a binary PPM (P6).
+int runFrame(const std::string& movie, std::uint32_t number, const std::string& output, const VideoOptions& options);
+
 int runAudio(const std::string& movie, std::uint32_t track, const std::string& output);
 
 }  // namespace zet::dump

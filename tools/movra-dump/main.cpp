@@ -34,6 +34,19 @@ int dump(int argc, char** argv) {
       ->check(CLI::Range(0u, 7u).description(""));
   video->add_flag("--overwrite", overwrite, "replace OUT when it exists");
 
+  CLI::App* frame = app.add_subcommand("frame", "write one frame as a binary PPM picture (P6), which image viewers open");
+  frame->add_option("FILE", movie, "the house video file")->required();
+  std::uint32_t frameNumber = 1;
+  frame->add_option("N", frameNumber, "the frame, 1 for the first")
+      ->required()
+      ->check(CLI::Range(1u, 0xFFFFFFFFu).description(""));
+  frame->add_option("OUT", output, "the picture, e.g. OUT.ppm")->required();
+  frame->add_option("--scale", videoOptions.scaleMode, "scale mode: 1..6, 7 for none, 0 keeps the file's")
+      ->type_name("MODE")
+      ->capture_default_str()
+      ->check(CLI::Range(0u, 7u).description(""));
+  frame->add_flag("--overwrite", overwrite, "replace OUT when it exists");
+
   CLI::App* audio = app.add_subcommand(
       "audio", "write a track's decoded sound, frame after frame: 16-bit little-endian samples (unsigned bytes for "
                "an 8-bit track), channels interleaved");
@@ -47,6 +60,7 @@ int dump(int argc, char** argv) {
   if (info->parsed()) return zet::dump::runInfo(movie);
   if (const auto refusal = zet::tool::refuseOutput(output, {movie}, overwrite)) return zet::tool::fail(*refusal);
   if (video->parsed()) return zet::dump::runVideo(movie, output, videoOptions);
+  if (frame->parsed()) return zet::dump::runFrame(movie, frameNumber, output, videoOptions);
   return zet::dump::runAudio(movie, track, output);
 }
 

@@ -5,12 +5,26 @@
 #include <cstring>
 #include <string>
 
+#include "tools/common/exit_status.h"
 #include "zetutil.h"
 
 namespace {
 
 constexpr const char* kSampleLine =
     "clips/intro.avi /O\"out/intro final.mvr\" /L3 /M30000;1001 /B-2 /V /-L /L7 /X";
+
+// The command line is the toolkit's switch syntax, not --long options, so
+// only --help (alone) is read as one.
+constexpr const char* kHelp =
+    "Takes a command line apart with the switch syntax every tool of the toolkit uses and prints\n"
+    "what each switch and name comes to. Without arguments it works on a sample command line:\n"
+    "  %s\n"
+    "Usage: zet-cmdline [COMMAND LINE]\n"
+    "  /X         a flag               /L3        a number\n"
+    "  /M30000;1001  a fraction        /O\"a b\"    a string, quoted when it holds blanks\n"
+    "  /-L        cancels the /L switches before it\n"
+    "The first name left over is taken as the input; /O names the output.\n"
+    "%s\n";
 
 // Every buffer the helpers rewrite in place is a 256-byte path buffer.
 using PathBuffer = char[256];
@@ -24,6 +38,10 @@ bool copyArgument(PathBuffer& buffer, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    std::printf(kHelp, kSampleLine, zet::tool::kExitStatusHelp);
+    return zet::tool::kFinished;
+  }
   std::string line = kSampleLine;
   if (argc > 1) {
     line.clear();
@@ -36,7 +54,7 @@ int main(int argc, char** argv) {
   PathBuffer commandLine;
   if (!copyArgument(commandLine, line)) {
     std::fprintf(stderr, "zet-cmdline: the command line is longer than 255 characters\n");
-    return 2;
+    return zet::tool::kUsage;
   }
   std::printf("command line:        %s\n", commandLine);
   RemoveMinusSwitches(commandLine);
@@ -86,5 +104,5 @@ int main(int argc, char** argv) {
   char elapsed[64];
   std::printf("7260000 ms:          %s\n", GetElapsedTime(elapsed, 7260000));
   std::printf("this run took:       %s\n", GetElapsedTime(elapsed, ZetTimerRead() - startMs));
-  return 0;
+  return zet::tool::kFinished;
 }
