@@ -3,11 +3,13 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
 #include <type_traits>
 
 #include "zetutil/core/block_allocator.h"
 #include "movramake/api/encoder_messages.h"
 #include "movramake/api/encoder_status.h"
+#include "movramake/container/destination_name.h"
 #include "movramake/container/file_writer.h"
 #include "movramake/api/memory_plan.h"
 #include "movramake/pipeline/processor_count.h"
@@ -142,8 +144,9 @@ Encoder* createEncoder(const EncoderArguments& arguments, MovraMakeStatus status
   }
   const EncoderSettings& settings = checked.settings;
 
+  const std::string destination = destinationThroughLinks(arguments.name);
   char temporaryName[256];
-  std::snprintf(temporaryName, sizeof temporaryName, "%s.tmp", arguments.name);
+  std::snprintf(temporaryName, sizeof temporaryName, "%s.tmp", destination.c_str());
   ZetFileRecord* file = zet::fileCreate(kFileBufferBytes, temporaryName, true);
   if (!file) {
     MovraMakeHandleHead scratch{};
@@ -163,7 +166,7 @@ Encoder* createEncoder(const EncoderArguments& arguments, MovraMakeStatus status
   Encoder* encoder = buildEncoder(block, plan, tickets, sizes, settings);
   encoder->status = status;
   encoder->file = file;
-  std::snprintf(encoder->destinationName, sizeof encoder->destinationName, "%s", arguments.name);
+  std::snprintf(encoder->destinationName, sizeof encoder->destinationName, "%s", destination.c_str());
   std::memcpy(encoder->temporaryName, temporaryName, sizeof temporaryName);
   if (!createTracks(*encoder, arguments.tracks)) {
     reportError(status, nullptr, kOutOfMemoryMessage);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "zetutil/core/bit_file.h"
@@ -12,6 +13,7 @@
 #include "movramake/mix/mix_input.h"
 #include "movramake/pipeline/processor_count.h"
 #include "movramake/ratecontrol/scaled_arithmetic.h"
+#include "movramake/container/destination_name.h"
 #include "movramake/container/sound_packet_writer.h"
 #include "movramake/container/sound_track.h"
 
@@ -74,7 +76,8 @@ class Mix {
       case MixInputResult::kDamaged:
         return fail(kDamagedMessage);
     }
-    std::snprintf(temporaryName_, sizeof temporaryName_, "%s.tmp", a_.output);
+    destination_ = destinationThroughLinks(a_.output);
+    std::snprintf(temporaryName_, sizeof temporaryName_, "%s.tmp", destination_.c_str());
     output_ = zet::fileCreate(kOutputBufferBytes, temporaryName_, false);
     if (!output_) return fail(kTemporaryFileMessage);
     if (a_.rateNum != 0 && a_.rateDiv != 0) {
@@ -96,9 +99,9 @@ class Mix {
       if (!complete) reportError(a_.status, nullptr, kShortWriteMessage);
       return 0;
     }
-    if (zet::fileRename(a_.output, temporaryName_) != zet::FileNameResult::Done) {
+    if (zet::fileRename(destination_.c_str(), temporaryName_) != zet::FileNameResult::Done) {
       char message[600];
-      std::snprintf(message, sizeof message, kOverwriteFormat, a_.output, temporaryName_);
+      std::snprintf(message, sizeof message, kOverwriteFormat, destination_.c_str(), temporaryName_);
       reportError(a_.status, nullptr, message);
     }
     return static_cast<std::uint32_t>(size);
@@ -234,6 +237,7 @@ class Mix {
   const MixArguments& a_;
   MixInput input_;
   ZetFileRecord* output_ = nullptr;
+  std::string destination_;
   char temporaryName_[256] = {};
   std::vector<OutputTrack> plan_;
   std::vector<SoundTrack> coded_;
