@@ -54,6 +54,9 @@ MixInputResult check(MixInput& input) {
   if (zet::fileGetWholeBytes(input.file, bytes, kHeaderBytes) != kHeaderBytes) return MixInputResult::kNotMovra;
   if (std::memcmp(bytes, "MVR", 3) != 0 || bytes[3] < 'f' || bytes[3] > 'i') return MixInputResult::kNotMovra;
   for (unsigned i = 0; i < 11; ++i) input.header[i] = wordAt(bytes + 4 * i);
+  // A movie without a frame rate plays nowhere, and every sound budget is
+  // worked out from the rate.
+  if (input.rateNum() == 0 || input.rateDiv() == 0) return MixInputResult::kNotMovra;
 
   const std::uint64_t movieBytes = fileBytes - input.base;
   const std::uint32_t tracks = input.tracks(), indexFrames = input.header[4];

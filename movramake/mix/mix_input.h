@@ -19,6 +19,8 @@ struct MixInput {
 
   std::uint32_t frames() const { return header[2]; }
   std::uint32_t tracks() const { return header[10]; }
+  std::uint32_t rateNum() const { return header[7]; }
+  std::uint32_t rateDiv() const { return header[8]; }
   std::uint32_t packetStart(std::uint32_t frame) const { return index[frame] & ~1u; }
   std::uint32_t packetBytes(std::uint32_t frame) const { return packetStart(frame + 1) - packetStart(frame); }
 };

@@ -26,6 +26,8 @@ std::uint32_t wordAt(const std::string& bytes, std::size_t offset) {
   return value;
 }
 
+void putWord(std::string& bytes, std::size_t offset, std::uint32_t value) { std::memcpy(&bytes[offset], &value, 4); }
+
 // What a movie file holds, parsed as its layout says.
 struct Parsed {
   std::uint32_t frames = 0, tracks = 0;
@@ -178,6 +180,72 @@ TEST_F(MovieMix, RefusesWhatItCannotMixWithTheMessageAndWritesNothing) {
   EXPECT_EQ(log_.errors, expected);
   EXPECT_FALSE(std::filesystem::exists(output_));
   EXPECT_FALSE(std::filesystem::exists(output_ + ".tmp"));
+}
+
+TEST_F(MovieMix, RefusesAMovieWithoutAFrameRateEvenWhenTheCallGivesOne) {
+  makeMovie(1);
+  const std::string movie = zet::testing::readFile(input_);
+  MovraMakeTrack track{9, 22050, 16, 1, 40, 0, steadySound};
+  pulled = 0;
+  for (const std::size_t ratePart : {28u, 32u}) {
+    for (const std::uint32_t givenRate : {0u, 30u}) {
+      std::string rateless = movie;
+      putWord(rateless, ratePart, 0);
+      zet::testing::writeFile(input_, rateless);
+      log_.errors.clear();
+      track.sample_rate = 22050;
+      EXPECT_EQ(MovraMix(input_.c_str(), output_.c_str(), 0, givenRate, 1, 0, 1, &track, record), 0u);
+      EXPECT_EQ(log_.errors, std::vector<std::string>{"Input file isn't a Movra file."})
+          << "rate word at " << ratePart << ", rate given " << givenRate;
+      EXPECT_EQ(pulled, 0u) << "no sound is asked for";
+      EXPECT_FALSE(std::filesystem::exists(output_));
+      EXPECT_FALSE(std::filesystem::exists(output_ + ".tmp"));
+    }
+  }
+}
+
+// A packet runs from its index entry to the next, so the packets need not
+// start right after the index: the mix reads each where the index puts it.
+TEST_F(MovieMix, PacketsAwayFromTheIndexAreReadWhereTheIndexPutsThem) {
+  makeMovie(1);
+  const std::string packed = zet::testing::readFile(input_);
+  constexpr std::size_t kIndexAt = 44 + 12, kRoom = 1000;  // even: bit 0 of an entry is the key flag
+  const std::size_t indexEnd = kIndexAt + 4 * (kFrames + 1);
+  std::string moved = packed.substr(0, indexEnd) + std::string(kRoom, '\xEE') + packed.substr(indexEnd);
+  for (std::uint32_t f = 0; f <= kFrames; ++f) {
+    putWord(moved, kIndexAt + 4 * f, wordAt(packed, kIndexAt + 4 * f) + static_cast<std::uint32_t>(kRoom));
+  }
+  putWord(moved, 4, static_cast<std::uint32_t>(moved.size() - 8));
+  zet::testing::writeFile(input_, moved);
+
+  MovraMakeTrack added{9, 11025, 16, 1, 40, 0, steadySound};
+  ASSERT_GT(MovraMix(input_.c_str(), output_.c_str(), 0, 0, 0, 0, 1, &added, record), 0u)
+      << (log_.errors.empty() ? "" : log_.errors[0]);
+  const Parsed in = parse(packed), out = parse(zet::testing::readFile(output_));
+  ASSERT_EQ(out.tracks, 2u);
+  EXPECT_EQ(out.video, in.video);
+  for (std::uint32_t f = 0; f < kFrames; ++f) EXPECT_EQ(out.sound[f][0], in.sound[f][0]) << "frame " << f;
+}
+
+// A track's format word holds its rate in 16 bits, and 0 marks a descriptor
+// that already found its track.
+TEST_F(MovieMix, RefusesSoundRatesNoTrackCanCarry) {
+  makeMovie(1);
+  for (const std::uint32_t rate : {0u, 65536u}) {
+    for (const MovraMakeSoundCallback callback : {steadySound, static_cast<MovraMakeSoundCallback>(nullptr)}) {
+      log_.errors.clear();
+      MovraMakeTrack track{5, rate, 16, 1, 40, 0, callback};
+      EXPECT_EQ(MovraMix(input_.c_str(), output_.c_str(), 0, 0, 0, 0, 1, &track, record), 0u) << rate;
+      EXPECT_EQ(log_.errors, std::vector<std::string>{
+                                 "Each Movra sound track needs 1 or 2 channels and a sample rate of 1 to 65535 Hz."})
+          << rate;
+      EXPECT_EQ(track.sample_rate, rate) << "a refused descriptor is left as it was";
+      EXPECT_FALSE(std::filesystem::exists(output_));
+    }
+  }
+  MovraMakeTrack highest{9, 65535, 16, 1, 40, 0, steadySound};
+  ASSERT_GT(MovraMix(input_.c_str(), output_.c_str(), 0, 0, 0, 0, 1, &highest, record), 0u);
+  EXPECT_EQ(parse(zet::testing::readFile(output_)).formats[1] & 0xFFFFu, 65535u);
 }
 
 TEST_F(MovieMix, AStopDiscardsTheOutputAndKeepsTheOldOne) {
