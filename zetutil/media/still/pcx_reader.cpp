@@ -23,8 +23,9 @@ struct PcxHeader {
   std::uint32_t height = 0;
   std::size_t lineBytes = 0;  // of one plane
 
+  bool trueColour() const { return bits == 8 && planes == 3; }
   std::uint32_t deliveredBits() const {
-    if (planes == 3) return 24;
+    if (trueColour()) return 24;
     if (planes > 1 || bits == 2) return 4;
     return bits;
   }
@@ -108,7 +109,7 @@ void readColourTable(ByteView file, const PcxHeader& header, ImageDescriptor& im
 void storeLine(const PcxHeader& header, const std::uint8_t* line, ImageDescriptor& image, std::uint32_t y) {
   const std::uint32_t width = header.width;
   std::uint8_t* out = image.row(y);
-  if (header.planes == 3) {
+  if (header.trueColour()) {
     for (std::uint32_t x = 0; x < width; ++x) {
       out[3 * x] = line[2 * header.lineBytes + x];
       out[3 * x + 1] = line[header.lineBytes + x];
@@ -148,7 +149,7 @@ int readPcx(std::span<const std::uint8_t> file, ImageDescriptor& image, ImageDes
       result != kStillOk) {
     return result;
   }
-  if (header.planes != 3) readColourTable(view, header, image);
+  if (!header.trueColour()) readColourTable(view, header, image);
   std::vector<std::uint8_t> line(header.lineBytes * header.planes);
   PcxStream stream(view, header.runLength);
   for (std::uint32_t y = 0; y < header.height; ++y) {

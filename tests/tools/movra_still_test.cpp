@@ -1,0 +1,245 @@
+// movra-still run as the user runs it, and its files checked against the
+// netpbm converters when they are installed.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+struct ToolRun {
+  int status = -1;
+  std::string out, err;
+};
+
+struct Picture {
+  std::uint32_t width = 0, height = 0, depth = 3;
+  std::string samples;  // top-down
+};
+
+bool havePeer(const char* program) {
+  return std::system(("command -v " + std::string(program) + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// The header of a raw PPM or a PAM; the samples after it.
+Picture parseNetpbm(const std::string& bytes) {
+  Picture picture;
+  std::size_t at = 0;
+  if (bytes.rfind("P7\n", 0) == 0) {
+    const std::size_t end = bytes.find("ENDHDR\n");
+    if (end == std::string::npos) return {};
+    const std::string header = bytes.substr(0, end);
+    auto field = [&](const char* key) {
+      const std::size_t found = header.find(key);
+      return found == std::string::npos ? 0u : static_cast<std::uint32_t>(std::stoul(header.substr(found + std::strlen(key))));
+    };
+    picture = {field("WIDTH "), field("HEIGHT "), field("DEPTH "), {}};
+    at = end + 7;
+  } else if (bytes.rfind("P6", 0) == 0) {
+    std::size_t next = 2;
+    std::uint32_t values[3];
+    for (std::uint32_t& value : values) {
+      next = bytes.find_first_not_of(" \t\r\n", next);
+      std::size_t used = 0;
+      value = static_cast<std::uint32_t>(std::stoul(bytes.substr(next, 12), &used));
+      next += used;
+    }
+    picture = {values[0], values[1], 3, {}};
+    at = next + 1;
+  } else {
+    return {};
+  }
+  picture.samples = bytes.substr(at);
+  return picture;
+}
+
+std::string ppm(std::uint32_t width, std::uint32_t height, const std::function<std::uint32_t(std::uint32_t, std::uint32_t)>& rgb) {
+  std::string bytes = "P6\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n";
+  for (std::uint32_t y = 0; y < height; ++y) {
+    for (std::uint32_t x = 0; x < width; ++x) {
+      const std::uint32_t colour = rgb(x, y);
+      bytes += {static_cast<char>(colour >> 16), static_cast<char>(colour >> 8), static_cast<char>(colour)};
+    }
+  }
+  return bytes;
+}
+
+std::uint32_t paletteColour(std::uint32_t i) { return (i * 0x9E3779B1u) >> 8; }
+
+// Pictures of 2, 13 and 200 colours, many colours, and grey.
+struct Sources {
+  explicit Sources(const zet::testing::TempDir& dir) : dir_(dir) {
+    write("mono.ppm", ppm(19, 7, [](auto x, auto y) { return (x + y) % 3 ? 0xFFFFFFu : 0u; }));
+    write("c13.ppm", ppm(37, 11, [](auto x, auto y) { return paletteColour((x / 3 + y) % 13); }));
+    write("c200.ppm", ppm(37, 11, [](auto x, auto y) { return paletteColour((x + 11 * y) % 200); }));
+    write("rgb.ppm", ppm(37, 11, [](auto x, auto y) { return (x * 7) << 16 | (y * 23) << 8 | (x * y) % 256; }));
+    write("grey.ppm", ppm(37, 11, [](auto x, auto y) { return ((x * 5 + y * 9) % 256) * 0x010101u; }));
+  }
+  std::string operator()(const std::string& name) const { return dir_.file(name); }
+
+ private:
+  void write(const std::string& name, const std::string& bytes) { zet::testing::writeFile(dir_.file(name), bytes); }
+  const zet::testing::TempDir& dir_;
+};
+
+class MovraStillTest : public ::testing::Test {
+ protected:
+  ToolRun run(const std::string& program, const std::string& arguments) {
+    const std::string outName = dir_.file("stdout.txt");
+    const std::string errName = dir_.file("stderr.txt");
+    const std::string command = "(" + program + " " + arguments + ") >" + outName + " 2>" + errName + " </dev/null";
+    const int result = std::system(command.c_str());
+    return {WIFEXITED(result) ? WEXITSTATUS(result) : -1, zet::testing::readFile(outName),
+            zet::testing::readFile(errName)};
+  }
+  ToolRun still(const std::string& arguments) { return run(MOVRA_STILL_PATH, arguments); }
+
+  // Our decode of `file` as RGB samples.
+  Picture decoded(const std::string& file) {
+    const std::string pam = dir_.file("decoded.pam");
+    const ToolRun result = still("decode " + file + " " + pam);
+    EXPECT_EQ(result.status, 0) << file << ": " << result.err;
+    return parseNetpbm(zet::testing::readFile(pam));
+  }
+
+  zet::testing::TempDir dir_;
+  Sources sources_{dir_};
+};
+
+TEST_F(MovraStillTest, ProbePrintsTheFormatSizeAndDeliveredDepth) {
+  const std::string bmp = dir_.file("c13.bmp");
+  ASSERT_EQ(still("encode " + sources_("c13.ppm") + " " + bmp + " --bits 4").status, 0);
+  const ToolRun result = still("probe " + bmp);
+  ASSERT_EQ(result.status, 0) << result.err;
+  const auto json = nlohmann::json::parse(result.out);
+  EXPECT_EQ(json, nlohmann::json::parse(R"({"format": "bmp", "width": 37, "height": 11, "bits": 4, "alpha": 0})"));
+}
+
+TEST_F(MovraStillTest, AlphaPicturesDecodeToRgbAlpha) {
+  // A 2 x 1 TGA of 32 bits with 8 attribute bits, rows top-down.
+  const std::string tga = dir_.file("alpha.tga");
+  zet::testing::writeFile(tga, std::string("\0\0\2\0\0\0\0\0\0\0\0\0\2\0\1\0\x20\x28", 18) + "\1\2\3\xC8\4\5\6\7");
+  const ToolRun probe = still("probe " + tga);
+  ASSERT_EQ(probe.status, 0) << probe.err;
+  EXPECT_EQ(nlohmann::json::parse(probe.out)["alpha"], 1);
+  const std::string pam = dir_.file("alpha.pam");
+  ASSERT_EQ(still("decode " + tga + " " + pam).status, 0);
+  EXPECT_EQ(zet::testing::readFile(pam),
+            "P7\nWIDTH 2\nHEIGHT 1\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n" + std::string("\3\2\1\xC8\6\5\4\7"));
+}
+
+TEST_F(MovraStillTest, ExitStatusSaysWhetherTheFilesOrTheCommandLineWereWrong) {
+  const std::string rgb = sources_("rgb.ppm");
+  const std::string c200 = sources_("c200.ppm");
+  const struct {
+    std::string arguments;
+    int status;
+  } cases[] = {
+      {"frobnicate x", 2},
+      {"probe", 2},
+      {"encode " + rgb + " " + dir_.file("a.bmp") + " --bits 3", 2},
+      {"encode " + rgb + " " + dir_.file("a.bmp") + " --bits", 2},
+      {"encode " + rgb + " " + dir_.file("a.bmp") + " --colour 3", 2},
+      {"encode " + rgb + " " + dir_.file("a.xyz"), 2},
+      {"probe " + dir_.file("missing.bmp"), 1},
+      {"probe " + rgb, 1},  // a netpbm file is no still-image format
+      {"encode " + dir_.file("missing.ppm") + " " + dir_.file("a.bmp"), 1},
+      {"encode " + c200 + " " + dir_.file("a.bmp") + " --bits 4", 1},  // the colours do not fit
+      {"encode " + c200 + " " + dir_.file("a.tga") + " --bits 8", 1},  // TGA is 24-bit only
+      {"encode " + rgb + " " + dir_.file("a.pcx"), 1},                 // PCX takes no 24-bit picture
+      {"encode " + c200 + " " + dir_.file("a.bmp") + " --bits 24 --option 1", 1},  // RLE8 needs 8 bits
+      {"encode " + c200 + " " + dir_.file("no-folder/a.bmp"), 1},
+      {"encode " + c200 + " " + dir_.file("A.BMP"), 0},
+  };
+  for (const auto& c : cases) {
+    const ToolRun result = still(c.arguments);
+    EXPECT_EQ(result.status, c.status) << c.arguments << "\n" << result.err;
+    if (c.status != 0) {
+      EXPECT_FALSE(result.err.empty()) << c.arguments;
+    }
+  }
+}
+
+// Files the netpbm converters made decode to what netpbm decodes them to.
+TEST_F(MovraStillTest, PeerFilesDecodeAsThePeersDecodeThem) {
+  const struct {
+    const char* maker;
+    const char* source;
+    const char* extension;
+    const char* reader;
+  } cases[] = {
+      {"ppmtobmp -bpp 1", "mono.ppm", ".bmp", "bmptopnm"},  {"ppmtobmp -bpp 4", "c13.ppm", ".bmp", "bmptopnm"},
+      {"ppmtobmp -bpp 8", "c200.ppm", ".bmp", "bmptopnm"},  {"ppmtobmp -bpp 24", "rgb.ppm", ".bmp", "bmptopnm"},
+      {"ppmtobmp -windows", "c200.ppm", ".bmp", "bmptopnm"}, {"ppmtobmp -os2", "c200.ppm", ".bmp", "bmptopnm"},
+      {"ppmtobmp -os2 -bpp 24", "rgb.ppm", ".bmp", "bmptopnm"},
+      {"pamtotga -cmap", "c200.ppm", ".tga", "tgatoppm"},   {"pamtotga -cmap -norle", "c13.ppm", ".tga", "tgatoppm"},
+      {"pamtotga -rgb", "rgb.ppm", ".tga", "tgatoppm"},     {"pamtotga -rgb -norle", "rgb.ppm", ".tga", "tgatoppm"},
+      {"ppmtopgm | pamtotga -mono", "grey.ppm", ".tga", "tgatoppm"},
+      {"ppmtopgm | pamtotga -mono -norle", "grey.ppm", ".tga", "tgatoppm"},
+      {"ppmtopcx -8bit", "c13.ppm", ".pcx", "pcxtoppm"},    {"ppmtopcx -24bit", "c200.ppm", ".pcx", "pcxtoppm"},
+      {"ppmtopcx -planes 4", "c13.ppm", ".pcx", "pcxtoppm"}, {"ppmtopcx", "mono.ppm", ".pcx", "pcxtoppm"},
+      {"ppmtopcx", "c200.ppm", ".pcx", "pcxtoppm"},
+  };
+  for (const char* peer : {"ppmtobmp", "bmptopnm", "pamtotga", "tgatoppm", "ppmtopcx", "pcxtoppm", "ppmtopgm", "ppmtoppm"}) {
+    if (!havePeer(peer)) GTEST_SKIP() << peer << " is not installed (netpbm)";
+  }
+  for (const auto& c : cases) {
+    const std::string file = dir_.file(std::string("peer") + c.extension);
+    const ToolRun made = run("cat", sources_(c.source) + " | " + c.maker);
+    ASSERT_EQ(made.status, 0) << c.maker << ": " << made.err;
+    zet::testing::writeFile(file, made.out);
+    const ToolRun read = run(c.reader, file + " | ppmtoppm");
+    ASSERT_EQ(read.status, 0) << c.maker << ": " << read.err;
+    const Picture expected = parseNetpbm(read.out);
+    const Picture ours = decoded(file);
+    EXPECT_EQ(ours.width, expected.width) << c.maker;
+    EXPECT_TRUE(ours.samples == expected.samples) << c.maker << " " << c.source;
+  }
+}
+
+// Our files read by the netpbm converters: no complaint and our pixels.
+TEST_F(MovraStillTest, PeersReadOurFiles) {
+  for (const char* peer : {"bmptopnm", "tgatoppm", "pcxtoppm", "pamcut", "ppmtoppm"}) {
+    if (!havePeer(peer)) GTEST_SKIP() << peer << " is not installed (netpbm)";
+  }
+  // A photograph's crop, of many colours.
+  const std::string photo = dir_.file("photo.ppm");
+  const ToolRun cut = run("pamcut", std::string("-left 200 -top 150 -width 67 -height 45 ") + ZET_SOURCE_DIR +
+                                        "/tools/sample-scene/media/coffee.ppm");
+  ASSERT_EQ(cut.status, 0) << cut.err;
+  zet::testing::writeFile(photo, cut.out);
+  const struct {
+    const char* source;
+    const char* extension;
+    const char* options;
+    const char* reader;
+  } cases[] = {
+      {"mono.ppm", ".bmp", "--bits 1", "bmptopnm"},   {"c13.ppm", ".bmp", "--bits 4", "bmptopnm"},
+      {"c200.ppm", ".bmp", "--bits 8", "bmptopnm"},   {"c200.ppm", ".bmp", "--option 1", "bmptopnm"},
+      {"rgb.ppm", ".bmp", "", "bmptopnm"},            {"photo.ppm", ".bmp", "", "bmptopnm"},
+      {"c13.ppm", ".tga", "", "tgatoppm"},            {"rgb.ppm", ".tga", "--option 0", "tgatoppm"},
+      {"photo.ppm", ".tga", "", "tgatoppm"},          {"mono.ppm", ".pcx", "--bits 1", "pcxtoppm"},
+      {"c13.ppm", ".pcx", "--bits 4", "pcxtoppm"},    {"c13.ppm", ".pcx", "--bits 8", "pcxtoppm"},
+      {"c200.ppm", ".pcx", "", "pcxtoppm"},
+  };
+  for (const auto& c : cases) {
+    const std::string source = c.source == std::string("photo.ppm") ? photo : sources_(c.source);
+    const std::string file = dir_.file(std::string("ours") + c.extension);
+    const ToolRun encoded = still("encode " + source + " " + file + " " + c.options);
+    ASSERT_EQ(encoded.status, 0) << c.source << " " << c.options << ": " << encoded.err;
+    const ToolRun read = run(c.reader, file + " | ppmtoppm");
+    EXPECT_EQ(read.status, 0) << c.reader << " " << c.source << " " << c.options << ": " << read.err;
+    EXPECT_EQ(read.err.find("arning"), std::string::npos) << read.err;
+    EXPECT_EQ(read.err.find("rror"), std::string::npos) << read.err;
+    const Picture expected = parseNetpbm(zet::testing::readFile(source));
+    EXPECT_TRUE(parseNetpbm(read.out).samples == expected.samples) << c.reader << " " << c.source << " " << c.options;
+    EXPECT_TRUE(decoded(file).samples == expected.samples) << c.source << " " << c.options;
+  }
+}
+
+}  // namespace
