@@ -16,6 +16,8 @@ using AddVerb = void (*)(CLI::App& app, int& status);
 void addProbeVerb(CLI::App& app, int& status);
 void addDecodeVerb(CLI::App& app, int& status);
 void addEncodeVerb(CLI::App& app, int& status);
+// flic-info, flic-decode and flic-encode.
+void addFlicVerbs(CLI::App& app, int& status);
 
 // Prints "movra-still: NAME: REASON" to stderr and returns kFileProblem.
 int fileProblem(const std::string& name, const std::string& reason);

@@ -13,6 +13,7 @@ constexpr AddVerb kVerbs[] = {
     addProbeVerb,
     addDecodeVerb,
     addEncodeVerb,
+    addFlicVerbs,
 };
 
 }  // namespace

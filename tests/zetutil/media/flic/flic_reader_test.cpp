@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -289,6 +292,57 @@ TEST_F(FlicReaderTest, TriesFlcThenFliForANameWithoutExtension) {
   const std::string longName = dir_.file(std::string(128, 'n') + ".flc");
   writeFile(longName, flicHeader({}));
   EXPECT_EQ(ZetFlicOpen(longName.c_str()), nullptr);
+}
+
+// Every shortened and byte-flipped form of a written animation and of the
+// FLI chunks gives a reader that decodes pictures inside its buffer, or no
+// reader; never a read or write out of bounds (the sanitizer builds check).
+TEST_F(FlicReaderTest, DamagedFilesGiveAPictureOrNoReader) {
+  const std::string written = dir_.file("written.flc");
+  FlicWriter* writer = ZetOFlicCreate(written.c_str(), 10, 6, -3337);
+  ASSERT_NE(writer, nullptr);
+  Picture palette(768);
+  Picture picture(60);
+  for (int frame = 0; frame < 4; ++frame) {
+    for (std::size_t pixel = 0; pixel < picture.size(); ++pixel) {
+      picture[pixel] = static_cast<std::uint8_t>(pixel % (3 + frame) == 0 ? frame : pixel / 7);
+    }
+    palette[static_cast<std::size_t>(frame) * 5] = 200;
+    ZetOFlicPutNext(writer, picture.data(), palette.data());
+  }
+  ASSERT_GT(ZetOFlicClose(writer), 0u);
+  std::vector<std::string> chunks;
+  for (int type : {4, 7, 11, 12, 13, 15, 16}) chunks.push_back(flicChunk(static_cast<std::uint16_t>(type), std::string(12, '\x81')));
+  const std::string originals[] = {
+      readFile(written),
+      flicHeader({.magic = 0xAF11, .frames = 2, .width = 6, .height = 3}) + flicFrame(chunks) + flicFrame(chunks),
+  };
+  // Rewritten in place: truncating and refilling one file thousands of
+  // times is slow on file systems that discard freed blocks.
+  writeFile(dir_.file("damaged.flc"), "");
+  const auto exercise = [&](const std::string& bytes) {
+    std::fstream(dir_.file("damaged.flc"), std::ios::binary | std::ios::in | std::ios::out)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::filesystem::resize_file(dir_.file("damaged.flc"), bytes.size());
+    FlicReader* reader = ZetFlicOpen(dir_.file("damaged.flc").c_str());
+    if (!reader) return;
+    Picture buffer(std::size_t{reader->pitch} * reader->rows);
+    // Damaged counts can ask for 65535 frames; a few past the real ones do.
+    const std::uint32_t frames = std::min<std::uint32_t>(reader->frames, 8);
+    for (std::uint32_t frame = 0; frame <= frames; ++frame) ZetFlicGetNext(reader, buffer.data());
+    ZetFlicGoto(reader, frames / 2 + 1, buffer.data());
+    ZetFlicClose(reader);
+  };
+  for (const std::string& original : originals) {
+    for (std::size_t size = 0; size < original.size(); ++size) exercise(original.substr(0, size));
+    for (std::size_t at = 0; at < original.size(); ++at) {
+      for (int flip : {0x01, 0x80, 0xFF}) {
+        std::string damaged = original;
+        damaged[at] = static_cast<char>(damaged[at] ^ flip);
+        exercise(damaged);
+      }
+    }
+  }
 }
 
 }  // namespace
