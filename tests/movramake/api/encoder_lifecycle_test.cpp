@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -73,6 +74,10 @@ class EncoderLifecycle : public ::testing::Test {
       if (report.kind == 2 && report.text == text) return true;
     }
     return false;
+  }
+
+  bool hasAnyError() const {
+    return std::any_of(log_.reports.begin(), log_.reports.end(), [](const Report& r) { return r.kind == 2; });
   }
 
   std::vector<std::string> progressTexts() const {
@@ -190,16 +195,30 @@ TEST_F(EncoderLifecycle, ReportsEveryStepOfAFrameInOrder) {
 }
 
 TEST_F(EncoderLifecycle, TheOutputIsTheSameForOneTwoAndEightThreads) {
+  // Enough blocks in each pass (1200 per luma plane) that the helper threads
+  // take a real share of them instead of finding the pass done as they wake.
+  constexpr std::uint32_t kSceneWidth = 320, kSceneHeight = 240, kFrames = 8;
   std::vector<std::string> files;
-  for (std::uint32_t threads : {1u, 2u, 8u}) {
+  for (const std::uint32_t threads : {1u, 2u, 8u}) {
     MovraMakeSetMaxCPUs(threads);
-    MovraMakeHandle handle = make(6, 3);
-    for (std::uint32_t f = 0; f < 6; ++f) put(handle, f);
-    MovraMakeClose(handle, 0);
-    files.push_back(zet::testing::readFile(name_));
+    const std::string name = dir_.file(std::to_string(threads) + "-threads.mvr");
+    MovraMakeHandle handle = MovraMake(name.c_str(), kSceneWidth * 4, kSceneWidth, kSceneHeight, kFrames, 0, 0, 15,
+                                       1, 0, nullptr, 3, logStatus);
+    ASSERT_NE(handle, nullptr) << threads << " threads";
+    for (std::uint32_t f = 0; f < kFrames; ++f) {
+      const std::vector<std::uint8_t> picture = movra::testing::scenePicture(kSceneWidth, kSceneHeight, f);
+      MovraMakePutVideo(handle, 8000, 24000, 0, picture.data());
+    }
+    EXPECT_EQ(handle->frames_written, kFrames) << threads << " threads";
+    EXPECT_EQ(handle->failed, 0u) << threads << " threads";
+    const std::uint64_t size = MovraMakeClose(handle, 0);
+    files.push_back(zet::testing::readFile(name));
+    ASSERT_GT(size, 0u) << threads << " threads";
+    ASSERT_EQ(size, files.back().size()) << threads << " threads";
   }
-  EXPECT_EQ(files[0], files[1]);
-  EXPECT_EQ(files[0], files[2]);
+  EXPECT_FALSE(hasAnyError());
+  EXPECT_TRUE(files[0] == files[1]) << "2 threads differ from 1";
+  EXPECT_TRUE(files[0] == files[2]) << "8 threads differ from 1";
 }
 
 TEST_F(EncoderLifecycle, PacketsStayWithinTheirMaximumAndTheMovieWithinAFewPerCentOfItsTargets) {
