@@ -62,7 +62,6 @@ struct Encoder {
   std::array<PlaneCosts, kPlaneCount> costs{};
 
   bool stopRequested = false;
-  bool extraFramesReported = false;
 };
 
 inline Encoder* encoderOf(MovraMakeHandle handle) { return reinterpret_cast<Encoder*>(handle); }

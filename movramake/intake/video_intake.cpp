@@ -1,15 +1,11 @@
 #include "movramake/intake/video_intake.h"
 
 #include "movramake/pipeline/compression_window.h"
-#include "movramake/api/encoder_status.h"
 #include "movramake/ratecontrol/frame_size_estimate.h"
 #include "movramake/intake/picture_intake.h"
 
 namespace movra {
 namespace {
-
-constexpr const char* kExtraFrameMessage =
-    "Movra was handed more frames than were announced; the extra frames are left out.";
 
 bool isKeyFrame(Encoder& encoder, bool requested) {
   // The first frame has no picture before it to predict from.
@@ -27,12 +23,11 @@ bool isKeyFrame(Encoder& encoder, bool requested) {
 
 void putVideo(Encoder& encoder, const PictureRequest& request) {
   if (encoder.stopRequested || encoder.head.failed || !request.pixels) return;
+  // Frames past the announced count have no room in the index. They are
+  // dropped without a word: the status callback is the caller's progress
+  // display, and a caller that feeds its source to the end is no error.
   const std::uint64_t announced = encoder.settings.frameCount;
-  if (std::uint64_t{encoder.head.frames_written} + encoder.buffered >= announced) {
-    if (!encoder.extraFramesReported) reportError(encoder.status, handleOf(encoder), kExtraFrameMessage);
-    encoder.extraFramesReported = true;
-    return;
-  }
+  if (std::uint64_t{encoder.head.frames_written} + encoder.buffered >= announced) return;
 
   WindowSlot& slot = encoder.slots[encoder.buffered];
   const EncoderSettings& s = encoder.settings;

@@ -161,12 +161,15 @@ TEST_F(EncoderLifecycle, ASmallWindowCompressesOneFramePerCallAndTheRestAtTheLas
   MovraMakeClose(single, 0);
 }
 
-TEST_F(EncoderLifecycle, FramesBeyondTheAnnouncedCountAreLeftOutWithAMessage) {
+TEST_F(EncoderLifecycle, FramesBeyondTheAnnouncedCountAreLeftOutWithoutAWord) {
   MovraMakeHandle handle = make(2);
-  for (std::uint32_t f = 0; f < 4; ++f) put(handle, f);
+  for (std::uint32_t f = 0; f < 2; ++f) put(handle, f);
+  const std::size_t reportsOfTheMovie = log_.reports.size();
+  for (std::uint32_t f = 2; f < 4; ++f) put(handle, f);
   EXPECT_EQ(handle->frames_written, 2u);
-  EXPECT_EQ(std::count_if(log_.reports.begin(), log_.reports.end(), [](const Report& r) { return r.kind == 2; }), 1);
+  EXPECT_EQ(log_.reports.size(), reportsOfTheMovie) << "the status callback is the caller's progress display";
   MovraMakeClose(handle, 0);
+  EXPECT_FALSE(hasAnyError());
   EXPECT_EQ(wordAt(zet::testing::readFile(name_), 8), 2u);
 }
 
