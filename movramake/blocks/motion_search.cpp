@@ -2,29 +2,12 @@
 
 #include <algorithm>
 
-#include "movramake/dsp/block_sad.h"
-#include "platform/cpu.h"
+#include "movramake/dsp/motion_search_kernels.h"
 
 namespace movra {
 namespace {
 
 constexpr int kRange = 15;
-
-// 0, 1, ..., high, then low, low + 1, ..., -1.
-template <typename Visit>
-bool visitOffsets(const OffsetRange& range, Visit&& visit) {
-  for (int d = 0; d <= range.high; ++d) {
-    if (!visit(d)) return false;
-  }
-  for (int d = range.low; d < 0; ++d) {
-    if (!visit(d)) return false;
-  }
-  return true;
-}
-
-using Search = MotionVector (*)(const MotionSearchArea&, std::uint32_t, std::uint32_t, const std::uint8_t*);
-
-Search chooseSearch() { return platform::cpuFeatures().avx2 ? searchMotionAvx2 : searchMotionInOrder; }
 
 }  // namespace
 
@@ -33,31 +16,9 @@ OffsetRange motionOffsets(std::uint32_t position, std::uint32_t size) {
   return {std::max(-kRange, -here), std::min(kRange, static_cast<int>(size) - here - 8)};
 }
 
-MotionVector searchMotionInOrder(const MotionSearchArea& area, std::uint32_t x, std::uint32_t y,
-                                 const std::uint8_t* source) {
-  const OffsetRange rows = motionOffsets(y, area.height);
-  const OffsetRange columns = motionOffsets(x, area.width);
-  const auto sadBounded = sadKernels().sadBounded;
-  std::uint32_t best = 0x7FFFFFF;
-  MotionVector vector;
-  visitOffsets(rows, [&](int dy) {
-    return visitOffsets(columns, [&](int dx) {
-      const std::uint8_t* candidate = area.reference + static_cast<std::ptrdiff_t>(y + dy) * area.pitch + x + dx;
-      const std::uint32_t sad = sadBounded(candidate, area.pitch, source, best);
-      if (sad < best) {
-        best = sad;
-        vector = {static_cast<std::int8_t>(dx), static_cast<std::int8_t>(dy)};
-      }
-      return best != 0;  // nothing beats an exact match
-    });
-  });
-  return vector;
-}
-
 MotionVector searchMotion(const MotionSearchArea& area, std::uint32_t x, std::uint32_t y,
                           const std::uint8_t* source) {
-  static const Search chosen = chooseSearch();
-  return chosen(area, x, y, source);
+  return motionSearchKernels().search(area, x, y, source);
 }
 
 }  // namespace movra

@@ -31,16 +31,9 @@ OffsetRange motionOffsets(std::uint32_t position, std::uint32_t size);
 // `source` holds the block's 64 samples; (x, y) is its position in pixels.
 // Offsets are visited 0, 1, ... up to the positive limit, then from the
 // negative limit up to -1, rows outermost; only a strictly smaller SAD
-// replaces the best, so the first offset in that order wins ties.
+// replaces the best, so the first offset in that order wins ties. The
+// search's variants are in movramake/dsp/motion_search_kernels.h.
 MotionVector searchMotion(const MotionSearchArea& area, std::uint32_t x, std::uint32_t y,
                           const std::uint8_t* source);
-
-// The two ways of finding that vector, for tests: one offset at a time in
-// visiting order, and every offset's SAD at once with AVX2 (only on a
-// processor that has it).
-MotionVector searchMotionInOrder(const MotionSearchArea& area, std::uint32_t x, std::uint32_t y,
-                                 const std::uint8_t* source);
-MotionVector searchMotionAvx2(const MotionSearchArea& area, std::uint32_t x, std::uint32_t y,
-                              const std::uint8_t* source);
 
 }  // namespace movra

@@ -1,11 +1,12 @@
 // Sums of absolute differences of 8 x 8 blocks, the encoder's error
 // measure, with a plain and an SSE2 variant that give the same results,
-// chosen once from the processor's features.
+// chosen once from the processor's features (movramake/dsp/kernel_dispatch).
 #pragma once
 
 #include <cstdint>
 
 #include "movramake/blocks/block_view.h"
+#include "platform/cpu.h"
 
 namespace movra {
 
@@ -27,12 +28,14 @@ struct SadKernels {
 
 const SadKernels& plainSadKernels();
 const SadKernels& sse2SadKernels();
-const SadKernels& chooseSadKernels();
+
+const platform::SimdVariants<SadKernels>& sadKernelVariants();
+const SadKernels& chosenSadKernels();
 
 // Inline, so that the many small sums of a block's candidates pay only a
 // test of the guard before their kernel.
 inline const SadKernels& sadKernels() {
-  static const SadKernels& chosen = chooseSadKernels();
+  static const SadKernels& chosen = chosenSadKernels();
   return chosen;
 }
 

@@ -1,15 +1,26 @@
 // Sorting a block's 64 samples, which FILL and PATTERN candidates start
 // from: a plain variant and an AVX2 one that gives the same order, chosen
-// once from the processor's features.
+// once from the processor's features (movramake/dsp/kernel_dispatch).
 #pragma once
 
 #include "movramake/blocks/run_coding.h"
+#include "platform/cpu.h"
 
 namespace movra {
 
-BlockSamples sortedSamplesPlain(const BlockSamples& samples);
-BlockSamples sortedSamplesAvx2(const BlockSamples& samples);  // only on a processor with AVX2
+struct SampleSortKernels {
+  BlockSamples (*sort)(const BlockSamples& samples);
+};
 
-BlockSamples sortedSamples(const BlockSamples& samples);
+const SampleSortKernels& plainSampleSortKernels();
+const SampleSortKernels& avx2SampleSortKernels();
+
+const platform::SimdVariants<SampleSortKernels>& sampleSortKernelVariants();
+const SampleSortKernels& chosenSampleSortKernels();
+
+inline BlockSamples sortedSamples(const BlockSamples& samples) {
+  static const SampleSortKernels& chosen = chosenSampleSortKernels();
+  return chosen.sort(samples);
+}
 
 }  // namespace movra

@@ -2,11 +2,14 @@
 // widths and zeros of its groups of four, and each group is one 2x2 square
 // of block positions. These kernels measure the 16 squares of a block of
 // quantised coefficients, with a plain and an SSE2 variant that give the
-// same results, chosen once from the processor's features.
+// same results, chosen once from the processor's features
+// (movramake/dsp/kernel_dispatch).
 #pragma once
 
 #include <array>
 #include <cstdint>
+
+#include "platform/cpu.h"
 
 namespace movra {
 
@@ -20,11 +23,15 @@ struct SquareShapes {
 
 inline unsigned squareOf(unsigned position) { return (position / 16) * 4 + (position % 8) / 2; }
 
-// `block`: 64 coefficients in natural order, magnitudes below 2^15.
-using SquareShapesKernel = SquareShapes (*)(const std::int32_t* block);
+struct SquareShapeKernels {
+  // `block`: 64 coefficients in natural order, magnitudes below 2^15.
+  SquareShapes (*measure)(const std::int32_t* block);
+};
 
-SquareShapes squareShapesPlain(const std::int32_t* block);
-SquareShapes squareShapesSse2(const std::int32_t* block);
-SquareShapesKernel squareShapesKernel();
+const SquareShapeKernels& plainSquareShapeKernels();
+const SquareShapeKernels& sse2SquareShapeKernels();
+
+const platform::SimdVariants<SquareShapeKernels>& squareShapeKernelVariants();
+const SquareShapeKernels& chosenSquareShapeKernels();
 
 }  // namespace movra

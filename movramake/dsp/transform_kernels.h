@@ -1,11 +1,13 @@
 // The encoder's forward transform and quantisation of 8x8 blocks, and the
 // trial of one quantiser on a block, with plain, SSE2 and AVX2 variants
 // that give the same results. One table is chosen per process from the
-// processor's features.
+// processor's features (movramake/dsp/kernel_dispatch).
 #pragma once
 
 #include <array>
 #include <cstdint>
+
+#include "platform/cpu.h"
 
 namespace movra {
 
@@ -54,12 +56,16 @@ struct TransformKernels {
                           std::uint8_t* rebuilt);
 };
 
-// The variants each instruction set provides, for tests.
 const TransformKernels& plainTransformKernels();
 const TransformKernels& sse2TransformKernels();
 const TransformKernels& avx2TransformKernels();
 
-// The fastest variant this processor runs.
-const TransformKernels& transformKernels();
+const platform::SimdVariants<TransformKernels>& transformKernelVariants();
+const TransformKernels& chosenTransformKernels();
+
+inline const TransformKernels& transformKernels() {
+  static const TransformKernels& chosen = chosenTransformKernels();
+  return chosen;
+}
 
 }  // namespace movra

@@ -1,6 +1,8 @@
 #include <sched.h>
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include "platform/cpu.h"
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -53,8 +55,13 @@ CpuFeatures detectFeatures() {
 
 }  // namespace
 
-const CpuFeatures& cpuFeatures() {
+const CpuFeatures& detectedCpuFeatures() {
   static const CpuFeatures features = detectFeatures();
+  return features;
+}
+
+const CpuFeatures& cpuFeatures() {
+  static const CpuFeatures features = featuresAllowedBy(detectedCpuFeatures(), std::getenv("ZET_CPU_MASK"));
   return features;
 }
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "movramake/blocks/motion_search.h"
+#include "movramake/dsp/motion_search_kernels.h"
 
 namespace movra {
 namespace {
@@ -40,8 +40,6 @@ __m256i rowSads(const std::uint8_t* start, std::size_t pitch, const __m256i* wan
   }
   return sums;
 }
-
-}  // namespace
 
 // The SADs of eight neighbouring offsets come from two vmpsadbw per block
 // row, one comparing the row's first four samples and one its last four.
@@ -128,5 +126,11 @@ MotionVector searchMotionAvx2(const MotionSearchArea& area, std::uint32_t x, std
   }
   return {};  // not reached: some offset has the smallest SAD
 }
+
+constexpr MotionSearchKernels kAvx2 = {searchMotionAvx2};
+
+}  // namespace
+
+const MotionSearchKernels& avx2MotionSearchKernels() { return kAvx2; }
 
 }  // namespace movra

@@ -3,6 +3,7 @@
 #include "movramake/dsp/sample_sort.h"
 
 namespace movra {
+namespace {
 
 // Each sample's place in the sorted block is the number of samples that
 // come before it: those smaller, and equal ones at lower positions. The 64
@@ -40,5 +41,11 @@ BlockSamples sortedSamplesAvx2(const BlockSamples& samples) {
   for (unsigned i = 0; i < 64; ++i) sorted[places[i]] = samples[i];
   return sorted;
 }
+
+constexpr SampleSortKernels kAvx2 = {sortedSamplesAvx2};
+
+}  // namespace
+
+const SampleSortKernels& avx2SampleSortKernels() { return kAvx2; }
 
 }  // namespace movra

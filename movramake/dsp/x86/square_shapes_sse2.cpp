@@ -3,6 +3,7 @@
 #include "movramake/dsp/square_shapes.h"
 
 namespace movra {
+namespace {
 
 // A row pair at a time: the rows' magnitudes as 16-bit lanes (they fit), the
 // OR of each square's four in a 32-bit lane, whose bit width is read off its
@@ -39,5 +40,11 @@ SquareShapes squareShapesSse2(const std::int32_t* block) {
   _mm_storeu_si128(reinterpret_cast<__m128i*>(shapes.zeros.data()), counts);
   return shapes;
 }
+
+constexpr SquareShapeKernels kSse2 = {squareShapesSse2};
+
+}  // namespace
+
+const SquareShapeKernels& sse2SquareShapeKernels() { return kSse2; }
 
 }  // namespace movra

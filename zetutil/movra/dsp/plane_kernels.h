@@ -1,10 +1,13 @@
 // The per-block routines that decoding (and the encoder's reconstruction)
 // spends its time in, with plain, SSE2 and AVX2 variants that give the same
-// bytes. One table is chosen per process from the processor's features.
+// bytes. One table is chosen per process from the processor's features
+// (zetutil/movra/dsp/kernel_dispatch).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+
+#include "platform/cpu.h"
 
 namespace zet {
 
@@ -21,12 +24,16 @@ struct PlaneKernels {
   void (*doubleBlock)(std::uint8_t* destination, std::size_t pitch, const std::uint8_t* block);
 };
 
-// The variants each instruction set provides, for tests and benchmarks.
 const PlaneKernels& plainPlaneKernels();
 const PlaneKernels& sse2PlaneKernels();
 const PlaneKernels& avx2PlaneKernels();
 
-// The fastest variant this processor runs.
-const PlaneKernels& planeKernels();
+const platform::SimdVariants<PlaneKernels>& planeKernelVariants();
+const PlaneKernels& chosenPlaneKernels();
+
+inline const PlaneKernels& planeKernels() {
+  static const PlaneKernels& chosen = chosenPlaneKernels();
+  return chosen;
+}
 
 }  // namespace zet

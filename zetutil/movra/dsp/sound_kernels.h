@@ -2,10 +2,12 @@
 // output, with plain, SSE2 and AVX2 variants that give the same results to
 // the bit (they do the same single-precision operations in the same order,
 // and none is built with fused multiply-add). One table is chosen per
-// process from the processor's features.
+// process from the processor's features (zetutil/movra/dsp/kernel_dispatch).
 #pragma once
 
 #include <cstdint>
+
+#include "platform/cpu.h"
 
 namespace zet {
 
@@ -26,12 +28,16 @@ struct SoundKernels {
                   std::uint32_t frames);
 };
 
-// The variants each instruction set provides, for tests and benchmarks.
 const SoundKernels& plainSoundKernels();
-const SoundKernels* sse2SoundKernels();  // null where the build has no SSE2 variant
-const SoundKernels* avx2SoundKernels();  // null where the build has no AVX2 variant
+const SoundKernels& sse2SoundKernels();
+const SoundKernels& avx2SoundKernels();
 
-// The fastest variant this processor runs.
-const SoundKernels& soundKernels();
+const platform::SimdVariants<SoundKernels>& soundKernelVariants();
+const SoundKernels& chosenSoundKernels();
+
+inline const SoundKernels& soundKernels() {
+  static const SoundKernels& chosen = chosenSoundKernels();
+  return chosen;
+}
 
 }  // namespace zet

@@ -2,11 +2,14 @@
 //
 // A call converts one line, or two lines that share a chroma line, starting
 // at an even source pixel so that pixels 2i and 2i + 1 take chroma sample i.
-// Every variant gives exactly the plain version's pixels.
+// Every variant gives exactly the plain version's pixels; one is chosen per
+// process from the processor's features (zetutil/movra/dsp/kernel_dispatch).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+
+#include "platform/cpu.h"
 
 namespace zet {
 
@@ -24,15 +27,29 @@ struct YuvRows {
 
 using YuvRowsConverter = void (*)(const YuvRows&);
 
+struct YuvRowKernels {
+  YuvRowsConverter convertColour;
+};
+
+const YuvRowKernels& plainYuvRowKernels();
+const YuvRowKernels& sse2YuvRowKernels();
+const YuvRowKernels& avx2YuvRowKernels();
+
+const platform::SimdVariants<YuvRowKernels>& yuvRowKernelVariants();
+const YuvRowKernels& chosenYuvRowKernels();
+
+inline YuvRowsConverter bestColourRowsConverter() {
+  static const YuvRowKernels& chosen = chosenYuvRowKernels();
+  return chosen.convertColour;
+}
+
+// Each variant leaves the pixels past its vector width to the next narrower
+// one.
 void convertColourRowsPlain(const YuvRows& rows);
 void convertColourRowsSse2(const YuvRows& rows);
-void convertColourRowsAvx2(const YuvRows& rows);
 
 // Grey pictures: chroma is ignored and each pixel is its luma's grey level.
 void convertGreyRows(const YuvRows& rows);
-
-// The fastest colour converter this processor runs, chosen once.
-YuvRowsConverter bestColourRowsConverter();
 
 // The rows that remain after the first `done` pixels (an even count).
 YuvRows remainingRows(const YuvRows& rows, std::size_t done);

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <platform/cpu.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -9,31 +7,14 @@
 #include <random>
 #include <vector>
 
-#include "zetutil/core/block_allocator.h"
-#include "zetutil/movra/dsp/sound_kernels.h"
-#include "zetutil/movra/sound/sound_transform.h"
 #include "tests/support/test_seed.h"
+#include "tests/zetutil/movra/support/transform_under_test.h"
 
 namespace zet {
 namespace {
 
-// A transform with its memory, for one length and kernel variant.
-class TransformUnderTest {
- public:
-  TransformUnderTest(std::uint32_t length, const SoundKernels& kernels)
-      : memory_(allocateBlock(static_cast<std::uint32_t>(SoundTransform::memoryBytes(length)))),
-        transform_(length, memory_, kernels) {}
-  ~TransformUnderTest() { releaseBlock(memory_); }
-  TransformUnderTest(const TransformUnderTest&) = delete;
-  TransformUnderTest& operator=(const TransformUnderTest&) = delete;
-
-  SoundTransform& operator*() { return transform_; }
-  SoundTransform* operator->() { return &transform_; }
-
- private:
-  void* memory_;
-  SoundTransform transform_;
-};
+using testing::randomSignal;
+using testing::TransformUnderTest;
 
 // The four definitions summed directly in double precision, for the
 // outputs at the ends, around the middle and at every 29th index; the
@@ -112,13 +93,6 @@ class Reference {
   std::vector<std::uint32_t> checked_;
 };
 
-std::vector<float> randomSignal(std::uint32_t length, std::mt19937& random) {
-  std::uniform_real_distribution<float> sample(-32768.0f, 32767.0f);
-  std::vector<float> x(length);
-  for (float& v : x) v = sample(random);
-  return x;
-}
-
 // Largest difference at the checked outputs, as a fraction of the largest
 // expected value.
 double relativeError(const std::vector<float>& got, const std::vector<double>& expected,
@@ -176,87 +150,6 @@ TEST_P(SoundTransformTest, InversesUndoTheForwardTransforms) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, SoundTransformTest, ::testing::Values(512u, 1024u, 2048u, 4096u));
-
-struct Variant {
-  const char* name;
-  const SoundKernels* kernels;
-};
-
-std::vector<Variant> vectorVariants() {
-  std::vector<Variant> variants;
-  if (platform::cpuFeatures().sse2 && sse2SoundKernels())
-    variants.push_back({"sse2", sse2SoundKernels()});
-  if (platform::cpuFeatures().avx2 && avx2SoundKernels())
-    variants.push_back({"avx2", avx2SoundKernels()});
-  return variants;
-}
-
-TEST(SoundKernelsTest, VectorTransformsGiveThePlainResultToTheBit) {
-  std::mt19937 random(testing::testSeed());
-  for (const Variant& variant : vectorVariants()) {
-    for (std::uint32_t n : {512u, 1024u, 2048u, 4096u}) {
-      TransformUnderTest plain(n, plainSoundKernels());
-      TransformUnderTest vector(n, *variant.kernels);
-      const std::vector<float> x = randomSignal(n, random);
-      for (auto step : {&SoundTransform::forwardRealDft, &SoundTransform::inverseRealDft,
-                        &SoundTransform::forwardDct, &SoundTransform::inverseDct}) {
-        std::vector<float> expected = x, got = x;
-        ((*plain).*step)(expected.data());
-        ((*vector).*step)(got.data());
-        ASSERT_EQ(got, expected) << variant.name << " length " << n;
-      }
-    }
-  }
-}
-
-TEST(SoundKernelsTest, SamplesRoundTiesToEvenAndClampWithNanAsSilence) {
-  const float nan = std::nanf("");
-  const float infinity = INFINITY;
-  const std::vector<float> in = {0.5f,        1.5f,     2.5f,      -0.5f,    -1.5f,    -2.5f,
-                                 0.49999997f, -7.25f,   32767.4f,  32767.5f, 40000.0f, -32768.6f,
-                                 -1e30f,      infinity, -infinity, nan,      3e9f,     -3e9f};
-  const std::vector<std::int16_t> expected = {0,      2,     2,      0,     -2,    -2,
-                                              0,      -7,    32767,  32767, 32767, -32768,
-                                              -32768, 32767, -32768, 0,     32767, -32768};
-  std::vector<Variant> variants = vectorVariants();
-  variants.push_back({"plain", &plainSoundKernels()});
-  for (const Variant& variant : variants) {
-    // Repeated so that the vector loops, not only their tails, see every value.
-    std::vector<float> samples;
-    std::vector<std::int16_t> want;
-    for (int r = 0; r < 4; ++r) {
-      samples.insert(samples.end(), in.begin(), in.end());
-      want.insert(want.end(), expected.begin(), expected.end());
-    }
-    std::vector<std::int16_t> out(samples.size());
-    variant.kernels->toPcm16(samples.data(), nullptr, 1.0f, out.data(),
-                             static_cast<std::uint32_t>(samples.size()));
-    EXPECT_EQ(out, want) << variant.name;
-  }
-}
-
-TEST(SoundKernelsTest, VectorSampleOutputMatchesPlainForOneAndTwoChannels) {
-  std::mt19937 random(testing::testSeed());
-  std::uniform_real_distribution<float> value(-1.2e6f, 1.2e6f);
-  for (const Variant& variant : vectorVariants()) {
-    for (std::uint32_t frames : {1u, 7u, 64u, 2047u, 2048u}) {
-      std::vector<float> first(frames), second(frames);
-      for (std::uint32_t i = 0; i < frames; ++i) {
-        first[i] = value(random);
-        second[i] = value(random);
-      }
-      const float scale = 2.0f / std::sqrt(2048.0f);
-      for (bool stereo : {false, true}) {
-        const std::size_t count = stereo ? 2 * frames : frames;
-        std::vector<std::int16_t> expected(count), got(count);
-        const float* other = stereo ? second.data() : nullptr;
-        plainSoundKernels().toPcm16(first.data(), other, scale, expected.data(), frames);
-        variant.kernels->toPcm16(first.data(), other, scale, got.data(), frames);
-        ASSERT_EQ(got, expected) << variant.name << " frames " << frames << " stereo " << stereo;
-      }
-    }
-  }
-}
 
 }  // namespace
 }  // namespace zet

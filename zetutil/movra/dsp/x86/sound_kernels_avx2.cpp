@@ -79,6 +79,6 @@ const SoundKernels kAvx2Kernels = {complexFftAvx2, toPcm16Avx2};
 
 }  // namespace
 
-const SoundKernels* avx2SoundKernels() { return &kAvx2Kernels; }
+const SoundKernels& avx2SoundKernels() { return kAvx2Kernels; }
 
 }  // namespace zet

@@ -73,6 +73,6 @@ const SoundKernels kSse2Kernels = {complexFftSse2, toPcm16Sse2};
 
 }  // namespace
 
-const SoundKernels* sse2SoundKernels() { return &kSse2Kernels; }
+const SoundKernels& sse2SoundKernels() { return kSse2Kernels; }
 
 }  // namespace zet

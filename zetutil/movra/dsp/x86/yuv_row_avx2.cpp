@@ -133,11 +133,15 @@ std::size_t convertWholeSteps(const YuvRows& rows) {
   return i;
 }
 
-}  // namespace
-
 void convertColourRowsAvx2(const YuvRows& rows) {
   const std::size_t done = rows.doubleWidth ? convertWholeSteps<true>(rows) : convertWholeSteps<false>(rows);
   if (done < rows.pixels) convertColourRowsSse2(remainingRows(rows, done));
 }
+
+constexpr YuvRowKernels kAvx2 = {convertColourRowsAvx2};
+
+}  // namespace
+
+const YuvRowKernels& avx2YuvRowKernels() { return kAvx2; }
 
 }  // namespace zet

@@ -52,6 +52,11 @@ void convertGreyRows(const YuvRows& rows) {
   }
 }
 
+const YuvRowKernels& plainYuvRowKernels() {
+  static constexpr YuvRowKernels kernels = {convertColourRowsPlain};
+  return kernels;
+}
+
 YuvRows remainingRows(const YuvRows& rows, std::size_t done) {
   YuvRows rest = rows;
   const std::size_t destinationBytes = done * (rows.doubleWidth ? 8 : 4);

@@ -102,4 +102,9 @@ void convertColourRowsSse2(const YuvRows& rows) {
   if (i < rows.pixels) convertColourRowsPlain(remainingRows(rows, i));
 }
 
+const YuvRowKernels& sse2YuvRowKernels() {
+  static constexpr YuvRowKernels kernels = {convertColourRowsSse2};
+  return kernels;
+}
+
 }  // namespace zet

@@ -1,11 +1,10 @@
-#include "movramake/dsp/square_shapes.h"
-
 #include <bit>
 #include <cstdlib>
 
-#include "platform/cpu.h"
+#include "movramake/dsp/square_shapes.h"
 
 namespace movra {
+namespace {
 
 SquareShapes squareShapesPlain(const std::int32_t* block) {
   std::array<std::uint32_t, 16> any{};
@@ -19,8 +18,10 @@ SquareShapes squareShapesPlain(const std::int32_t* block) {
   return shapes;
 }
 
-SquareShapesKernel squareShapesKernel() {
-  return platform::cpuFeatures().sse2 ? squareShapesSse2 : squareShapesPlain;
-}
+constexpr SquareShapeKernels kPlain = {squareShapesPlain};
+
+}  // namespace
+
+const SquareShapeKernels& plainSquareShapeKernels() { return kPlain; }
 
 }  // namespace movra
