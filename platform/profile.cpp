@@ -94,6 +94,8 @@ std::vector<std::string> profileSectionNames(const std::string& file) {
   return documentForReading(file).sectionNames();
 }
 
+std::vector<ProfileSection> profileSections(const std::string& file) { return documentForReading(file).sections(); }
+
 std::vector<std::string> profileKeys(const std::string& file, const std::string& section) {
   return documentForReading(file).keys(section);
 }

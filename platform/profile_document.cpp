@@ -177,6 +177,27 @@ std::vector<std::string> ProfileDocument::sectionNames() const {
   return result;
 }
 
+std::vector<ProfileSection> ProfileDocument::sections() const {
+  std::vector<ProfileSection> result;
+  std::unordered_set<std::string> seenSections;
+  std::unordered_set<std::string> seenKeys;
+  // Keys of a repeated section are skipped, as lookups never reach them.
+  ProfileSection* current = nullptr;
+  for (const Line& text : lines_) {
+    const ParsedLine line = parseLine(text.text);
+    if (line.kind == LineKind::Section) {
+      current = nullptr;
+      if (seenSections.insert(foldedName(line.name)).second) {
+        current = &result.emplace_back(ProfileSection{std::string(line.name), {}});
+        seenKeys.clear();
+      }
+    } else if (line.kind == LineKind::Key && current && seenKeys.insert(foldedName(line.name)).second) {
+      current->entries.emplace_back(line.name, line.value);
+    }
+  }
+  return result;
+}
+
 void ProfileDocument::insertLine(std::size_t position, std::string text) {
   // A last line without a line end gets one before anything follows it.
   if (position == lines_.size() && !lines_.empty() && lines_.back().ending.empty()) lines_.back().ending = newLine_;
@@ -186,12 +207,7 @@ void ProfileDocument::insertLine(std::size_t position, std::string text) {
 bool ProfileDocument::setValue(std::string_view section, std::string_view key, std::string_view value) {
   if (!isWritableSection(section) || !isWritableKey(key) || hasAny(value, kLineBreaksAndNul)) return false;
   const auto header = findSection(section);
-  if (!header) {
-    if (!lines_.empty() && !trimmed(lines_.back().text).empty()) insertLine(lines_.size(), {});
-    insertLine(lines_.size(), joined({"[", section, "]"}));
-    insertLine(lines_.size(), joined({key, "=", value}));
-    return true;
-  }
+  if (!header) return appendSection(section, {{std::string(key), std::string(value)}});
   if (const auto existing = findKey(*header, key)) {
     // The key keeps the spelling it has in the file.
     lines_[*existing].text = joined({parseLine(lines_[*existing].text).name, "=", value});
@@ -202,6 +218,17 @@ bool ProfileDocument::setValue(std::string_view section, std::string_view key, s
   std::size_t position = sectionEnd(*header);
   while (position > *header + 1 && trimmed(lines_[position - 1].text).empty()) --position;
   insertLine(position, joined({key, "=", value}));
+  return true;
+}
+
+bool ProfileDocument::appendSection(std::string_view section, const ProfileEntries& entries) {
+  if (!isWritableSection(section)) return false;
+  for (const auto& [key, value] : entries) {
+    if (!isWritableKey(key) || hasAny(value, kLineBreaksAndNul)) return false;
+  }
+  if (!lines_.empty() && !trimmed(lines_.back().text).empty()) insertLine(lines_.size(), {});
+  insertLine(lines_.size(), joined({"[", section, "]"}));
+  for (const auto& [key, value] : entries) insertLine(lines_.size(), joined({key, "=", value}));
   return true;
 }
 

@@ -1,5 +1,7 @@
 #include "varnel/file_bytes.h"
 
+#include <filesystem>
+
 #include "platform/file.h"
 
 namespace varnel {
@@ -22,12 +24,11 @@ std::optional<std::string> readFileBytes(const std::string& path, std::size_t ma
   return bytes;
 }
 
-Status movePartialFileInto(const std::string& path) {
-  const std::string partial = partialFileName(path);
-  if (platform::renameFile(partial.c_str(), path.c_str()) != platform::FsResult::Ok) {
-    platform::deleteFile(partial.c_str());
-    return Status::failure("\"" + path + "\" cannot be replaced.");
-  }
+Status createFolder(const std::string& folder) {
+  if (folder.empty()) return Status::success();
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error) return Status::failure("The folder \"" + folder + "\" cannot be made: " + error.message() + ".");
   return Status::success();
 }
 

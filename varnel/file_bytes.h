@@ -19,7 +19,7 @@ std::optional<std::string> readFileBytes(const std::string& path, std::size_t ma
 // Writes bytes to a file beside path, then moves it over path.
 Status replaceFile(const std::string& path, const std::string& bytes);
 
-// Moves the finished partial file over path.
-Status movePartialFileInto(const std::string& path);
+// Makes the folder and the folders above it that are missing.
+Status createFolder(const std::string& folder);
 
 }  // namespace varnel

@@ -2,6 +2,7 @@
 // the entry selected when the program last closed in [General].
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,11 +21,18 @@ struct StoredProfiles {
 // the weapon and unit-type tables and of the offset slider.
 StoredProfiles loadProfiles(const std::string& iniPath);
 
-// Writes a fresh file beside iniPath, then keeps the previous file as
-// backupPath and moves the new one into place; on failure the previous file
-// stays as it was.
+// Moves the file `from` over `to` in one step; true when it did.
+using MoveFileOver = std::function<bool(const std::string& from, const std::string& to)>;
+bool moveFileOver(const std::string& from, const std::string& to);
+
+// Writes the new file beside iniPath, copies the previous file to backupPath
+// and then moves the new one over it, so that iniPath always holds a whole
+// file. On failure iniPath and backupPath are as they were, and the new
+// profiles stay in the file beside iniPath that the message names. A previous
+// file that cannot be read is moved to backupPath instead of copied.
 Status saveProfiles(const std::string& iniPath, const std::string& backupPath,
-                    const std::vector<UnitProfile>& profiles, int selectedProfile);
+                    const std::vector<UnitProfile>& profiles, int selectedProfile,
+                    const MoveFileOver& moveOver = moveFileOver);
 
 // The leading decimal number of text (0 when there is none), rounded half to
 // even and clamped to [minimum, maximum].

@@ -29,10 +29,13 @@ bool equalsIgnoringCase(const std::string& first, const std::string& second) {
 
 std::string IniRead(const std::string& section, const std::string& key, const std::string& file,
                     const std::string& defaultValue) {
-  std::string value = platform::profileString(file, section, key, "");
-  value = value.substr(0, value.find(';'));
-  while (!value.empty() && isBlank(value.back())) value.pop_back();
-  return value.empty() ? defaultValue : value;
+  return IniValue(platform::profileString(file, section, key, ""), defaultValue);
+}
+
+std::string IniValue(std::string stored, const std::string& defaultValue) {
+  stored.erase(std::min(stored.find(';'), stored.size()));
+  while (!stored.empty() && isBlank(stored.back())) stored.pop_back();
+  return stored.empty() ? defaultValue : stored;
 }
 
 bool IniWrite(const std::string& section, const std::string& key, const std::string& value,

@@ -12,6 +12,8 @@ namespace varnel {
 // whole, however long.
 std::string IniRead(const std::string& section, const std::string& key, const std::string& file,
                     const std::string& defaultValue);
+// A stored value as IniRead gives it.
+std::string IniValue(std::string stored, const std::string& defaultValue);
 // False when the file cannot be written.
 bool IniWrite(const std::string& section, const std::string& key, const std::string& value,
               const std::string& file);

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/file.h"
+#include "platform/profile_document.h"
 #include "tests/platform/scoped_environment.h"
 #include "tests/support/temp_dir.h"
 
@@ -96,6 +97,25 @@ TEST_F(Profile, ReadsWholeSectionsSectionNamesAndKeys) {
   EXPECT_EQ(entries[6], (std::pair<std::string, std::string>{"Dup", "first"}));
   EXPECT_TRUE(profileSection(file, "Missing").empty());
   EXPECT_TRUE(profileKeys(dir_.file("missing.ini"), "Zet Video Tools").empty());
+}
+
+TEST_F(Profile, ReadsEverySectionInOnePassAsLookupsSeeThem) {
+  const std::string file = ini(kSettings);
+  const std::vector<ProfileSection> sections = profileSections(file);
+  ASSERT_EQ(sections.size(), 2u);
+  EXPECT_EQ(sections[0].name, "Zet Video Tools");
+  EXPECT_EQ(sections[0].entries, profileSection(file, "Zet Video Tools"));
+  EXPECT_EQ(sections[1].name, "Second");
+  EXPECT_EQ(sections[1].entries, profileSection(file, "Second"));
+}
+
+TEST(ProfileDocumentAppend, AddsWholeSectionsAndRefusesWhatWouldNotReadBack) {
+  ProfileDocument document("[S]\r\nA=1");
+  EXPECT_TRUE(document.appendSection("T", {{"B", "2"}, {"C", ""}}));
+  EXPECT_FALSE(document.appendSection("U]", {{"D", "4"}}));
+  EXPECT_FALSE(document.appendSection("U", {{"D", "4"}, {"E=F", "5"}}));
+  EXPECT_FALSE(document.appendSection("U", {{"D", "4\n[V]"}}));
+  EXPECT_EQ(document.text(), "[S]\r\nA=1\r\n\r\n[T]\r\nB=2\r\nC=\r\n");
 }
 
 TEST_F(Profile, ReadsCrLfLineEndsAndAByteOrderMark) {

@@ -84,11 +84,77 @@ TEST_F(ProfileStoreTest, FailedSaveLeavesTheFilesAsTheyWere) {
   EXPECT_FALSE(std::filesystem::exists(old()));
 }
 
+TEST_F(ProfileStoreTest, FailedFinalMoveKeepsTheProfileFileAndTheNewProfiles) {
+  ASSERT_TRUE(saveProfiles(ini(), old(), {profile("Kept", 0, 0, 0)}, 0).ok());
+  const std::string before = zet::testing::readFile(ini());
+  const MoveFileOver nothingLandsOnTheProfileFile = [&](const std::string& from, const std::string& to) {
+    return to != ini() && moveFileOver(from, to);
+  };
+  const Status saved = saveProfiles(ini(), old(), {profile("New", 0, 0, 0)}, 0, nothingLandsOnTheProfileFile);
+  EXPECT_FALSE(saved.ok());
+  EXPECT_EQ(zet::testing::readFile(ini()), before);
+  EXPECT_NE(saved.message().find("\"" + ini() + ".partial\""), std::string::npos) << saved.message();
+  EXPECT_EQ(loadProfiles(ini() + ".partial").profiles.at(0).Name, "New");
+}
+
+TEST_F(ProfileStoreTest, FailedBackupKeepsBothFilesAndTheNewProfiles) {
+  ASSERT_TRUE(saveProfiles(ini(), old(), {profile("Kept", 0, 0, 0)}, 0).ok());
+  const std::string before = zet::testing::readFile(ini());
+  // A folder that is not empty cannot be replaced by the backup.
+  std::filesystem::create_directories(old() + "/blocked");
+  const Status saved = saveProfiles(ini(), old(), {profile("New", 0, 0, 0)}, 0);
+  EXPECT_FALSE(saved.ok());
+  EXPECT_NE(saved.message().find("the backup"), std::string::npos) << saved.message();
+  EXPECT_EQ(zet::testing::readFile(ini()), before);
+  EXPECT_TRUE(std::filesystem::exists(old() + "/blocked"));
+  EXPECT_EQ(loadProfiles(ini() + ".partial").profiles.at(0).Name, "New");
+}
+
+TEST_F(ProfileStoreTest, MakesTheMissingFolderOfTheProfileFile) {
+  const std::string nested = dir_.file("config/varnel/Profiles.ini");
+  ASSERT_TRUE(saveProfiles(nested, dir_.file("config/varnel/Profiles.old"), {profile("A", 0, 0, 0)}, 0).ok());
+  EXPECT_EQ(loadProfiles(nested).profiles.at(0).Name, "A");
+}
+
+// The whole file is written in one go; it must read exactly as writing each
+// value on its own would have left it, equal names sharing one section.
+TEST_F(ProfileStoreTest, SavedTextIsWhatWritingEachValueGives) {
+  const std::vector<UnitProfile> profiles = {profile("b", 1, 0, 0), profile("a", 2, -1, 1), profile("B", 3, 5, 2),
+                                             profile("b", 4, 0, 3), profile("general", 5, 0, 0)};
+  ASSERT_TRUE(saveProfiles(ini(), old(), profiles, 3).ok());
+  const std::string oneByOne = dir_.file("one-by-one.ini");
+  for (std::size_t k = 0; k < profiles.size(); ++k) {
+    const UnitProfile& p = profiles[k];
+    IniWrite("Profiles", NumToStr(static_cast<std::int64_t>(k), 1), p.Name, oneByOne);
+    IniWrite(p.Name, "OutputFile", p.OutputFile, oneByOne);
+    IniWrite(p.Name, "SourceFile", p.SourceFile, oneByOne);
+    IniWrite(p.Name, "Weapon", NumToStr(p.Weapon, 1), oneByOne);
+    IniWrite(p.Name, "WeaponOffsetY", NumToStr(p.WeaponOffsetY, 1), oneByOne);
+    IniWrite(p.Name, "UnitType", NumToStr(p.UnitType, 1), oneByOne);
+  }
+  IniWrite("General", "SelectedProfile", "3", oneByOne);
+  EXPECT_EQ(zet::testing::readFile(ini()), zet::testing::readFile(oneByOne));
+
+  const StoredProfiles loaded = loadProfiles(ini());
+  ASSERT_EQ(loaded.profiles.size(), 5u);
+  EXPECT_EQ(loaded.profiles[0].Weapon, 4);  // the "b" saved last, and "B" shares its section
+  EXPECT_EQ(loaded.profiles[3].Weapon, 4);
+  EXPECT_EQ(loaded.profiles[2].Weapon, 4);
+  EXPECT_EQ(loaded.selectedProfile, 3);
+}
+
+TEST_F(ProfileStoreTest, RefusesNamesAProfileFileCannotHold) {
+  const Status saved = saveProfiles(ini(), old(), {profile("a]b", 0, 0, 0)}, 0);
+  EXPECT_FALSE(saved.ok());
+  EXPECT_NE(saved.message().find("could not be saved"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(ini()));
+}
+
 TEST_F(ProfileStoreTest, ReadsDefaultsStopsAtAnEmptyNameAndClampsNumbers) {
   zet::testing::writeFile(ini(),
                           "[Profiles]\r\n0=Odd\r\n1=Bare\r\n2=\r\n3=Lost\r\n"
-                          "[Odd]\r\nWeapon=99\r\nWeaponOffsetY=-40\r\nUnitType=2.5\r\nSourceFile=/a;b\r\n"
-                          "[Lost]\r\nWeapon=1\r\n"
+                          "[odd]\r\nWeapon=99\r\nWeaponOffsetY=-40\r\nUnitType=2.5\r\nSourceFile=/a;b\r\n"
+                          "weapon=1\r\n[Lost]\r\nWeapon=1\r\n[ODD]\r\nOutputFile=hidden\r\n"
                           "[General]\r\nSelectedProfile=abc\r\n");
   const StoredProfiles loaded = loadProfiles(ini());
   ASSERT_EQ(loaded.profiles.size(), 2u);
@@ -97,6 +163,7 @@ TEST_F(ProfileStoreTest, ReadsDefaultsStopsAtAnEmptyNameAndClampsNumbers) {
   EXPECT_EQ(odd.WeaponOffsetY, -10);
   EXPECT_EQ(odd.UnitType, 2);  // halves round to even
   EXPECT_EQ(odd.SourceFile, "/a");
+  EXPECT_EQ(odd.OutputFile, "");  // a repeated section is never read
   const UnitProfile& bare = loaded.profiles[1];
   EXPECT_EQ(bare.Weapon, 0);
   EXPECT_EQ(bare.WeaponOffsetY, 0);

@@ -30,6 +30,12 @@ int profileInt(const std::string& file, const std::string& section, const std::s
 using ProfileEntries = std::vector<std::pair<std::string, std::string>>;
 ProfileEntries profileSection(const std::string& file, const std::string& section);
 std::vector<std::string> profileSectionNames(const std::string& file);
+struct ProfileSection {
+  std::string name;
+  ProfileEntries entries;
+};
+// Every section once, with the entries profileSection gives, in file order.
+std::vector<ProfileSection> profileSections(const std::string& file);
 std::vector<std::string> profileKeys(const std::string& file, const std::string& section);
 
 // A missing value deletes the key; false when the file cannot be read or

@@ -25,6 +25,9 @@ class ProfileDocument {
   ProfileEntries entries(std::string_view section) const;
   std::vector<std::string> sectionNames() const;
   std::vector<std::string> keys(std::string_view section) const;
+  // Every section once, as entries() gives it, in file order: the whole file
+  // in one pass, where a lookup per key would read it once for each key.
+  std::vector<ProfileSection> sections() const;
 
   // Replaces the first line of the key in place, or adds the key after the
   // last line of its section, or adds the section at the end. False, with
@@ -32,6 +35,11 @@ class ProfileDocument {
   // same key (a line break, a NUL, '=' in a key, ']' in a section name,
   // blanks around a name, an empty key or one starting with ';' or '[').
   bool setValue(std::string_view section, std::string_view key, std::string_view value);
+  // Adds the section with its keys at the end without looking for one of
+  // that name, which is what makes writing a whole file one pass; a section
+  // of the same name further up would hide it. False, with nothing changed,
+  // for what setValue refuses.
+  bool appendSection(std::string_view section, const ProfileEntries& entries);
   // Remove every line of the key in its section, or every section of that
   // name; true when something was removed.
   bool deleteKey(std::string_view section, std::string_view key);
