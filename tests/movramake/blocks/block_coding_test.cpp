@@ -20,6 +20,7 @@
 #include "movramake/bitstream/plane_writer.h"
 #include "movramake/blocks/run_coding.h"
 #include "movramake/blocks/transform_coding.h"
+#include "tests/support/test_seed.h"
 
 namespace movra {
 namespace {
@@ -84,7 +85,7 @@ TEST(BlockCandidates, APerfectPredictionHasNoResidueAndAnExactMotionCandidate) {
 }
 
 TEST(BlockCandidates, ListsFollowTheConvexHullAndKeepAtMost32Points) {
-  std::mt19937 random(7);
+  std::mt19937 random(zet::testing::testSeed());
   for (int trial = 0; trial < 50; ++trial) {
     BlockInputs inputs;
     inputs.inter = trial % 2 == 1;
@@ -187,7 +188,7 @@ TEST(CodeTables, ChoiceFollowsTheCountedCosts) {
 }
 
 TEST(CodeTables, EveryTableWrittenReadsBackWithItsOrder) {
-  std::mt19937 random(3);
+  std::mt19937 random(zet::testing::testSeed());
   for (int trial = 0; trial < 200; ++trial) {
     SymbolCounts counts{};
     for (auto& count : counts) count = static_cast<std::uint32_t>(random() % 4 == 0 ? random() % 1000 : random() % 3);
@@ -206,7 +207,7 @@ TEST(CodeTables, EveryTableWrittenReadsBackWithItsOrder) {
 }
 
 TEST(CoefficientCoding, TheDecodersReaderGetsBackEveryCoefficient) {
-  std::mt19937 random(11);
+  std::mt19937 random(zet::testing::testSeed());
   for (int trial = 0; trial < 300; ++trial) {
     std::array<std::int32_t, 64> block{};
     const int spread = 1 << (random() % 14);
@@ -225,7 +226,7 @@ TEST(CoefficientCoding, TheDecodersReaderGetsBackEveryCoefficient) {
 }
 
 TEST(ResidueCoding, EveryCutReadsBackAsTheDecoderReadsIt) {
-  std::mt19937 random(5);
+  std::mt19937 random(zet::testing::testSeed());
   for (int trial = 0; trial < 100; ++trial) {
     std::array<std::int8_t, 64> differences{};
     for (auto& d : differences) d = random() % 4 == 0 ? static_cast<std::int8_t>(random()) : 0;
@@ -268,7 +269,7 @@ TEST(AreaCandidates, AnAreaTheReferenceAlreadyShowsHasNoCandidates) {
 TEST(BlockCandidates, AnInterDcTheBundleCannotCarryIsNeverOffered) {
   // The source is the prediction shifted by +128: every difference is -128,
   // which at the finest quantiser gives a DC of -1024.
-  std::mt19937 random(2);
+  std::mt19937 random(zet::testing::testSeed());
   BlockInputs inputs;
   inputs.inter = true;
   for (unsigned p = 0; p < 64; ++p) {
@@ -293,7 +294,7 @@ class PlaneRoundTrip : public ::testing::Test {
   static constexpr std::uint32_t kWidth = 48, kHeight = 32;
 
   void SetUp() override {
-    std::mt19937 random(4);
+    std::mt19937 random(zet::testing::testSeed());
     reference_.resize(kWidth * kHeight);
     source_.resize(kWidth * kHeight);
     for (std::uint32_t y = 0; y < kHeight; ++y) {
