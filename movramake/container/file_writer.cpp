@@ -7,7 +7,6 @@
 #include "movramake/api/encoder_status.h"
 #include "zetutil/core/millisecond_timer.h"
 #include "movramake/container/sound_packet_writer.h"
-#include "zetutil/movra/format/movra_header.h"
 
 namespace movra {
 namespace {
@@ -50,12 +49,6 @@ zet::MovraHeader currentHeader(const Encoder& encoder, std::uint32_t fileSize) {
   return header;
 }
 
-void writeHeader(ZetFileRecord* file, const zet::MovraHeader& header) {
-  zet::MovraHeaderBytes bytes;
-  zet::storeMovraHeader(header, bytes);
-  zet::filePutWholeBytes(file, bytes, zet::kMovraHeaderBytes);
-}
-
 void writePlane(ZetFileRecord* file, const std::uint8_t* data, std::uint32_t bytes) {
   zet::filePutWholeBytes(file, data, bytes);
 }
@@ -67,11 +60,17 @@ void fail(Encoder& encoder, const char* message) {
 
 }  // namespace
 
+void writeMovraHeader(ZetFileRecord* file, const zet::MovraHeader& header) {
+  zet::MovraHeaderBytes bytes;
+  zet::storeMovraHeader(header, bytes);
+  zet::filePutWholeBytes(file, bytes, zet::kMovraHeaderBytes);
+}
+
 std::uint64_t outputSize(Encoder& encoder) { return zet::fileSize(encoder.file); }
 
 void writeFileStart(Encoder& encoder) {
   WriterGuard guard(encoder.lock);
-  writeHeader(encoder.file, currentHeader(encoder, 0));
+  writeMovraHeader(encoder.file, currentHeader(encoder, 0));
   writeTrackTables(encoder);
   writeIndex(encoder);
 }
@@ -126,7 +125,7 @@ bool rewriteHeader(Encoder& encoder) {
   const std::uint64_t position = zet::fileGetPos(file);
   const std::uint64_t size = outputSize(encoder);
   zet::fileSetPos(file, 0);
-  writeHeader(file, currentHeader(encoder, static_cast<std::uint32_t>(size - 8)));
+  writeMovraHeader(file, currentHeader(encoder, static_cast<std::uint32_t>(size - 8)));
   writeTrackTables(encoder);
   writeIndex(encoder);
   zet::fileSetPos(file, position);

@@ -8,8 +8,12 @@
 #include <cstdint>
 
 #include "movramake/api/encoder_handle.h"
+#include "zetutil/movra/format/movra_header.h"
 
 namespace movra {
+
+// The 44 header bytes at the file's position.
+void writeMovraHeader(ZetFileRecord* file, const zet::MovraHeader& header);
 
 // Header, track tables and an empty index, from offset 0 (under the writer
 // lock).

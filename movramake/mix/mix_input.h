@@ -7,21 +7,22 @@
 #include <vector>
 
 #include "zetutil/core/bit_file.h"
+#include "zetutil/movra/format/movra_header.h"
 
 namespace movra {
 
 struct MixInput {
   ZetFileRecord* file = nullptr;
   std::uint64_t base = 0;  // where the movie starts in the file
-  std::uint32_t header[11] = {};
+  zet::MovraHeader header;
   std::vector<std::uint32_t> bufferSizes, formats, ids;
   std::vector<std::uint32_t> index;  // index_frames + 1 entries
 
-  std::uint32_t frames() const { return header[2]; }
-  std::uint32_t tracks() const { return header[10]; }
-  std::uint32_t rateNum() const { return header[7]; }
-  std::uint32_t rateDiv() const { return header[8]; }
-  std::uint32_t packetStart(std::uint32_t frame) const { return index[frame] & ~1u; }
+  std::uint32_t frames() const { return header.frames; }
+  std::uint32_t tracks() const { return header.tracks; }
+  std::uint32_t rateNum() const { return header.rate_num; }
+  std::uint32_t rateDiv() const { return header.rate_div; }
+  std::uint32_t packetStart(std::uint32_t frame) const { return index[frame] & ~zet::kKeyFrameBit; }
   std::uint32_t packetBytes(std::uint32_t frame) const { return packetStart(frame + 1) - packetStart(frame); }
 };
 

@@ -14,6 +14,7 @@
 #include "movramake/pipeline/processor_count.h"
 #include "movramake/ratecontrol/scaled_arithmetic.h"
 #include "movramake/container/destination_name.h"
+#include "movramake/container/file_writer.h"
 #include "movramake/container/sound_packet_writer.h"
 #include "movramake/container/sound_track.h"
 
@@ -81,8 +82,8 @@ class Mix {
     output_ = zet::fileCreate(kOutputBufferBytes, temporaryName_, false);
     if (!output_) return fail(kTemporaryFileMessage);
     if (a_.rateNum != 0 && a_.rateDiv != 0) {
-      input_.header[7] = a_.rateNum;
-      input_.header[8] = a_.rateDiv;
+      input_.header.rate_num = a_.rateNum;
+      input_.header.rate_div = a_.rateDiv;
     }
     if (!planTracks()) return fail(kOutOfMemoryMessage);
     index_ = input_.index;
@@ -122,7 +123,7 @@ class Mix {
       track.leadingSilence = (std::uint64_t{track.bytesPerSecond} * (0u - static_cast<std::uint32_t>(a_.delay)) / 1000) &
                              ~std::uint64_t{3};
     }
-    track.encoder = createSoundEncoder(track.sampleRate, track.channels, (track.formatWord & kDctTrackFormat) != 0);
+    track.encoder = createSoundEncoder(track.sampleRate, track.channels, (track.formatWord & zet::kTrackDct) != 0);
     if (!track.encoder) return false;
     coded_.push_back(track);
     return true;
@@ -157,17 +158,16 @@ class Mix {
   // unfinished output is never taken for a movie) or final.
   void writeStart(bool final) {
     zet::fileSetPos(output_, 0);
-    std::uint32_t header[11];
-    std::memcpy(header, input_.header, sizeof header);
+    zet::MovraHeader header = input_.header;
     if (final) {
-      header[1] = static_cast<std::uint32_t>(zet::fileSize(output_) - 8);
+      header.file_size = static_cast<std::uint32_t>(zet::fileSize(output_) - 8);
     } else {
-      header[0] = 0;
+      header.magic = 0;
     }
-    header[3] = final ? largestPacket_ : 0;
-    header[10] = static_cast<std::uint32_t>(plan_.size());
-    for (const std::uint32_t field : header) zet::filePut32(output_, field);
-    for (unsigned table = 0; table < 3; ++table) {
+    header.largest_frame_size = final ? largestPacket_ : 0;
+    header.tracks = static_cast<std::uint32_t>(plan_.size());
+    writeMovraHeader(output_, header);
+    for (unsigned table = 0; table < zet::kTrackTables; ++table) {
       for (const OutputTrack& track : plan_) zet::filePut32(output_, tableEntry(track, table));
     }
     for (const std::uint32_t entry : index_) zet::filePut32(output_, entry);
@@ -175,7 +175,7 @@ class Mix {
 
   std::uint32_t tableEntry(const OutputTrack& track, unsigned table) const {
     if (!track.isCoded()) {
-      const std::vector<std::uint32_t>* tables[3] = {&input_.bufferSizes, &input_.formats, &input_.ids};
+      const std::vector<std::uint32_t>* tables[zet::kTrackTables] = {&input_.bufferSizes, &input_.formats, &input_.ids};
       return (*tables[table])[track.input];
     }
     const SoundTrack& coded = coded_[track.coded];
@@ -188,8 +188,8 @@ class Mix {
   Copy copyFrames() {
     MovraMixProgress progress{};
     progress.input_size = static_cast<std::uint32_t>(zet::fileSize(input_.file));
-    progress.width = input_.header[5];
-    progress.height = input_.header[6];
+    progress.width = input_.header.width;
+    progress.height = input_.header.height;
     progress.coded_tracks = coded_.empty() ? nullptr : coded_.data();
     progress.frames = input_.frames();
     progress.rate_dividend = input_.rateNum();
@@ -204,11 +204,10 @@ class Mix {
         reportError(a_.status, nullptr, kDamagedMessage);
         return Copy::kFailed;
       }
-      index_[f] = static_cast<std::uint32_t>(start) | (input_.index[f] & 1);
+      index_[f] = static_cast<std::uint32_t>(start) | (input_.index[f] & zet::kKeyFrameBit);
       std::vector<std::size_t> partStart(input_.tracks() + 1);
       for (std::uint32_t t = 0; t < input_.tracks(); ++t) {
-        std::uint32_t size = 0;
-        std::memcpy(&size, &packet[partStart[t]], 4);
+        const std::uint32_t size = zet::readLittleEndian32(&packet[partStart[t]]);
         partStart[t + 1] = partStart[t] + 4 + size;
       }
       const SoundPacketContext context{f, input_.rateNum(), input_.rateDiv(), &progress};
