@@ -5,11 +5,13 @@
 
 #include <CLI/CLI.hpp>
 
+#include "tools/common/exit_status.h"
+
 namespace zet::still_tool {
 
-inline constexpr int kDone = 0;
-inline constexpr int kFileProblem = 1;  // anything about the files; the reason goes to stderr
-inline constexpr int kCommandLine = 2;  // what CLI11 reports for a bad command line
+inline constexpr int kDone = tool::kFinished;
+inline constexpr int kFileProblem = tool::kFailed;  // anything about the files; the reason goes to stderr
+inline constexpr int kCommandLine = tool::kUsage;   // what CLI11 reports for a bad command line
 
 using AddVerb = void (*)(CLI::App& app, int& status);
 

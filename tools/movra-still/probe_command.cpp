@@ -3,6 +3,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "tools/common/tool_main.h"
 #include "tools/movra-still/commands.h"
 #include "zetutil/media/still/still_file.h"
 #include "zetutil/media/still/still_format.h"
@@ -37,9 +38,6 @@ void addProbeVerb(CLI::App& app, int& status) {
   verb->callback([&status, file] { status = runProbe(*file); });
 }
 
-int fileProblem(const std::string& name, const std::string& reason) {
-  std::cerr << "movra-still: " << name << ": " << reason << '\n';
-  return kFileProblem;
-}
+int fileProblem(const std::string& name, const std::string& reason) { return tool::fail(name + ": " + reason); }
 
 }  // namespace zet::still_tool
