@@ -20,7 +20,8 @@ void MainWindowModel::load() {
 
 void MainWindowModel::unload() {
   finishProfileName();
-  Status saved = saveProfiles(folders_.ProfilesIni, folders_.ProfilesOld, profiles_.profiles(), currentProfile_);
+  Status saved = saveProfiles(folders_.ProfilesIni, folders_.ProfilesOld, profiles_.profiles(),
+                              profiles_.indexAfterReload(currentProfile_));
   if (!saved) dialogs_.showMessage(saved.message());
 }
 

@@ -10,11 +10,16 @@ namespace varnel {
 
 ProfileList::ProfileList() : entries_(1) { appendTemplateProfile(false); }
 
+namespace {
+
+// Character-code order of the names. A stable sort by it keeps profiles of
+// equal names in file order, as pairwise swapping of neighbours does.
+bool comesBefore(const UnitProfile& a, const UnitProfile& b) { return a.Name < b.Name; }
+
+}  // namespace
+
 ProfileList::ProfileList(std::vector<UnitProfile> profiles) : entries_(std::move(profiles)) {
-  // A stable sort keeps profiles of equal names in file order, as pairwise
-  // swapping of neighbours does.
-  std::stable_sort(entries_.begin(), entries_.end(),
-                   [](const UnitProfile& a, const UnitProfile& b) { return a.Name < b.Name; });
+  std::stable_sort(entries_.begin(), entries_.end(), comesBefore);
   entries_.emplace_back();
   appendTemplateProfile(false);
 }
@@ -29,6 +34,17 @@ void ProfileList::appendTemplateProfile(bool grow) {
   slot.SourceFile.clear();
   slot.Weapon = 0;
   slot.UnitType = 0;
+}
+
+int ProfileList::indexAfterReload(int index) const {
+  if (isTemplate(index)) return index;
+  const UnitProfile& selected = entry(index);
+  int sortedIndex = 0;
+  for (int other = 0; other < profileCount(); ++other) {
+    const bool before = other < index ? !comesBefore(selected, entry(other)) : comesBefore(entry(other), selected);
+    if (before) ++sortedIndex;
+  }
+  return sortedIndex;
 }
 
 std::string ProfileList::nameProblem(int index, const std::string& name) const {

@@ -25,6 +25,10 @@ class ProfileList {
   // The real profiles, without the template.
   std::vector<UnitProfile> profiles() const;
 
+  // The index the entry at index will have once the list is saved and loaded
+  // again: the profiles are saved in list order and sorted when loaded.
+  int indexAfterReload(int index) const;
+
   // Empty when name may be given to the entry at index; otherwise why not.
   std::string nameProblem(int index, const std::string& name) const;
 

@@ -114,6 +114,24 @@ TEST_F(MainWindowModelTest, CloneSelectsTheCopyAndAsksForTheNameField) {
   EXPECT_EQ(model->takeFocusRequest(), FocusRequest::None);
 }
 
+// The list is saved in its own order and sorted when loaded again, so the
+// index saved must be the one the selected profile will have then.
+TEST_F(MainWindowModelTest, TheSelectedProfileIsSelectedAgainAfterReopening) {
+  saveProfilesNamed({"b", "a"}, 0);
+  auto model = loaded();
+  model->cloneProfile();  // "a Clone" comes before the template, after "b"
+  EXPECT_EQ(names(*model), (std::vector<std::string>{"a", "b", "a Clone", "New profile"}));
+  model->unload();
+  model = loaded();
+  EXPECT_EQ(model->current().Name, "a Clone");
+
+  model->changeProfileName("z");
+  model->selectProfile(2);  // "b"
+  model->changeProfileName("0");
+  model->unload();
+  EXPECT_EQ(loaded()->current().Name, "0");
+}
+
 TEST_F(MainWindowModelTest, DeletingTheLastProfileSelectsTheTemplate) {
   saveProfilesNamed({"a", "b"}, 0);
   auto model = loaded();
