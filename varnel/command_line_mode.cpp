@@ -3,6 +3,7 @@
 #include <optional>
 #include <ostream>
 
+#include "platform/file.h"
 #include "varnel/profile_store.h"
 #include "varnel/sequence_generator.h"
 
@@ -11,9 +12,19 @@ namespace varnel {
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: varnel --list\n"
+    "Usage: varnel                  opens the window\n"
+    "       varnel --list           lists the profiles\n"
     "       varnel --create PROFILE [--crouch] [--flying] [--alt-torso] [--palette none|ra2|combo]\n"
-    "                               [--remap-exact] [--remap-close] [--no-bg]\n";
+    "                               [--remap-exact] [--remap-close] [--no-bg]\n"
+    "                               writes the output frames of PROFILE, replacing the frames\n"
+    "                               of the same names from an earlier run\n"
+    "       varnel --help\n";
+
+void describeAppFolder(const VarnelFolders& folders, std::ostream& out) {
+  out << "Profiles.ini, Profiles.old and the palette files are kept in \"" << folders.AppFolder << "\":\n"
+      << "the folder named by VARNEL_HOME, else the program's folder when files can be made there,\n"
+      << "else varnel in the user's settings folder ($XDG_CONFIG_HOME or ~/.config).\n";
+}
 
 struct CreateRequest {
   std::string profileName;
@@ -61,6 +72,12 @@ int listProfiles(const VarnelFolders& folders, std::ostream& out, std::ostream& 
     err << "varnel: " << stored.status.message() << '\n';
     return 1;
   }
+  if (stored.profiles.empty()) {
+    out << "No profiles in \"" << folders.ProfilesIni << "\""
+        << (platform::fileExists(folders.ProfilesIni.c_str()) ? "" : ": there is no such file") << ".\n";
+    return 0;
+  }
+  out << "Profiles in \"" << folders.ProfilesIni << "\":\n";
   for (const UnitProfile& profile : stored.profiles) out << profile.Name << '\n';
   return 0;
 }
@@ -93,22 +110,17 @@ int createSequence(const CreateRequest& request, const VarnelFolders& folders, s
       out << sequence.framesWritten << (sequence.framesWritten == 1 ? " frame\n" : " frames\n");
     }
   }
+  out << generationSummary(report, profile->Name) << '\n';
   if (!report.status) {
     err << "varnel: " << report.status.message() << '\n';
     return 1;
   }
-  out << "Wrote " << report.framesWritten << " frames of \"" << profile->Name << "\" to \"" << report.outputFolder
-      << "\".\n";
   return 0;
 }
 
 }  // namespace
 
-bool wantsCommandLineMode(const std::vector<std::string>& arguments) {
-  if (arguments.empty()) return false;
-  const std::string& first = arguments.front();
-  return first == "--list" || first == "--create" || first == "--help";
-}
+bool wantsCommandLineMode(const std::vector<std::string>& arguments) { return !arguments.empty(); }
 
 int runCommandLineMode(const std::vector<std::string>& arguments, const VarnelFolders& folders, std::ostream& out,
                        std::ostream& err) {
@@ -119,7 +131,11 @@ int runCommandLineMode(const std::vector<std::string>& arguments, const VarnelFo
   }
   if (arguments.size() == 1 && arguments.front() == "--help") {
     out << kUsage;
+    describeAppFolder(folders, out);
     return 0;
+  }
+  if (!arguments.empty() && arguments.front() != "--list" && arguments.front() != "--help") {
+    err << "varnel: unknown option \"" << arguments.front() << "\".\n";
   }
   err << kUsage;
   return 2;

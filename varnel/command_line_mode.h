@@ -10,8 +10,7 @@
 
 namespace varnel {
 
-// True when the first argument is --list, --create or --help; other arguments
-// belong to the window toolkit.
+// True when there are arguments: the window takes none.
 bool wantsCommandLineMode(const std::vector<std::string>& arguments);
 
 // Runs it and returns the exit code: 0 on success, 1 when the work failed, 2

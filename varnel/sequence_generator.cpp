@@ -3,6 +3,7 @@
 #include <exception>
 #include <optional>
 
+#include "varnel/file_bytes.h"
 #include "varnel/frame_composer.h"
 #include "varnel/jasc_palette.h"
 #include "varnel/sequence_plan.h"
@@ -95,6 +96,8 @@ Status checkRun(const UnitProfile& profile, const GenerationOptions& options, co
     return Status::failure("The output folder \"" + GetFolder(profile.OutputFile) + "\" does not exist.");
   }
   if (Status palette = checkPaletteChoice(options, folders, conversion.targetPalette); !palette) return palette;
+  // Every frame leaves its palette there.
+  if (Status appFolder = createFolder(folders.AppFolder); !appFolder) return appFolder;
 
   const std::string weapon(weaponTable()[static_cast<std::size_t>(profile.Weapon)].text);
   files = RunFiles{*source, *output, BuildPath(folders.ResourcesFolder, "weapons/" + weapon), folders.NullBitmapPath};
@@ -159,6 +162,14 @@ GenerationReport GenerateSequence(const UnitProfile& profile, const GenerationOp
     report.status = Status::failure(std::string("The output sequence could not be made: ") + error.what());
   }
   return report;
+}
+
+std::string generationSummary(const GenerationReport& report, const std::string& profileName) {
+  const std::string frames = std::to_string(report.framesWritten) + (report.framesWritten == 1 ? " frame" : " frames");
+  const std::string written = frames + " of \"" + profileName + "\" to \"" + report.outputFolder + "\".";
+  if (report.status) return "Wrote " + written;
+  if (report.framesWritten == 0) return "No frames of \"" + profileName + "\" were written.";
+  return "Stopped after writing " + written;
 }
 
 }  // namespace varnel

@@ -30,4 +30,7 @@ struct GenerationReport {
 GenerationReport GenerateSequence(const UnitProfile& profile, const GenerationOptions& options,
                                   const VarnelFolders& folders);
 
+// One line on how many frames of the profile a run wrote, and where.
+std::string generationSummary(const GenerationReport& report, const std::string& profileName);
+
 }  // namespace varnel

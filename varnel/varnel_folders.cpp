@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "platform/app_folders.h"
 #include "platform/file.h"
 #include "varnel/standard_functions.h"
 
@@ -17,10 +18,19 @@ VarnelFolders foldersFor(const std::string& appFolder, const std::string& progra
   return folders;
 }
 
+namespace {
+
+std::string appFolder(const std::string& programFolder) {
+  if (const char* home = std::getenv("VARNEL_HOME"); home && *home) return home;
+  if (platform::canCreateFilesIn(programFolder.c_str())) return programFolder;
+  return BuildPath(platform::userConfigFolder(), "varnel");
+}
+
+}  // namespace
+
 VarnelFolders installedFolders() {
   const std::string programFolder = platform::executableFolder();
-  const char* home = std::getenv("VARNEL_HOME");
-  return foldersFor(home && *home ? std::string(home) : programFolder, programFolder);
+  return foldersFor(appFolder(programFolder), programFolder);
 }
 
 }  // namespace varnel

@@ -1,6 +1,8 @@
 // Where the program's files live. The profiles and the palette files belong to
 // the application folder: the folder named by VARNEL_HOME, else the program's
-// own folder. Null.bmp and Resources ship beside the program file.
+// own folder when files can be made there, else "varnel" in the user's
+// settings folder (made when something is first saved there). Null.bmp and
+// Resources ship beside the program file.
 #pragma once
 
 #include <string>

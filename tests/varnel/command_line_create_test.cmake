@@ -26,7 +26,7 @@ if(NOT code EQUAL 0)
 endif()
 
 run_varnel(0 --list)
-if(NOT out STREQUAL "Muton\nZombie\n")
+if(NOT out STREQUAL "Profiles in \"${WORK}/home/Profiles.ini\":\nMuton\nZombie\n")
   message(FATAL_ERROR "unexpected profile list:\n${out}")
 endif()
 

@@ -41,16 +41,28 @@ class CommandLineModeTest : public ::testing::Test {
   std::ostringstream err_;
 };
 
-TEST_F(CommandLineModeTest, TellsItsOptionsFromTheWindowToolkits) {
+TEST_F(CommandLineModeTest, OnlyNoArgumentsAtAllOpenTheWindow) {
   EXPECT_TRUE(wantsCommandLineMode({"--list"}));
-  EXPECT_TRUE(wantsCommandLineMode({"--create", "x"}));
+  EXPECT_TRUE(wantsCommandLineMode({"-platform", "offscreen"}));
   EXPECT_FALSE(wantsCommandLineMode({}));
-  EXPECT_FALSE(wantsCommandLineMode({"-platform", "offscreen"}));
 }
 
-TEST_F(CommandLineModeTest, ListsTheProfilesInFileOrder) {
+TEST_F(CommandLineModeTest, ListsTheProfilesInFileOrderAndSaysWhere) {
   EXPECT_EQ(run({"--list"}), 0);
-  EXPECT_EQ(out_.str(), "Civilian\nCelatid\n");
+  EXPECT_EQ(out_.str(), "Profiles in \"" + folders_.ProfilesIni + "\":\nCivilian\nCelatid\n");
+
+  std::filesystem::remove(folders_.ProfilesIni);
+  EXPECT_EQ(run({"--list"}), 0);
+  EXPECT_EQ(out_.str(), "No profiles in \"" + folders_.ProfilesIni + "\": there is no such file.\n");
+  ASSERT_TRUE(saveProfiles(folders_.ProfilesIni, folders_.ProfilesOld, {}, 0).ok());
+  EXPECT_EQ(run({"--list"}), 0);
+  EXPECT_EQ(out_.str(), "No profiles in \"" + folders_.ProfilesIni + "\".\n");
+}
+
+TEST_F(CommandLineModeTest, HelpNamesTheFolderInUse) {
+  EXPECT_EQ(run({"--help"}), 0);
+  EXPECT_NE(out_.str().find("Usage: varnel"), std::string::npos);
+  EXPECT_NE(out_.str().find("kept in \"" + folders_.AppFolder + "\""), std::string::npos) << out_.str();
 }
 
 TEST_F(CommandLineModeTest, CreatesTheSequencesOfAProfile) {
@@ -75,7 +87,9 @@ TEST_F(CommandLineModeTest, FailuresGoToTheErrorStreamWithANonZeroCode) {
                         Case{{"--create", "Civilian", "--palette", "vga"}, 2, "unknown option \"--palette\""},
                         Case{{"--create", "Civilian", "--fast"}, 2, "unknown option \"--fast\""},
                         Case{{"--create"}, 2, "needs the name of a profile"},
-                        Case{{"--list", "extra"}, 2, "Usage"}}) {
+                        Case{{"--list", "extra"}, 2, "Usage"},
+                        Case{{"-platform", "offscreen"}, 2, "unknown option \"-platform\""},
+                        Case{{"Muton"}, 2, "Usage"}}) {
     EXPECT_EQ(run(c.arguments), c.code) << c.arguments.at(0);
     EXPECT_NE(err_.str().find(c.expected), std::string::npos) << err_.str();
   }
