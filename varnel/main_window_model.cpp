@@ -109,6 +109,7 @@ void MainWindowModel::deleteProfile() {
 
 void MainWindowModel::createOutputSequence() {
   const GenerationReport report = GenerateSequence(current(), options_, folders_);
+  createResult_ = generationSummary(report, current().Name);
   if (!report.status) dialogs_.showMessage(report.status.message());
   RefreshOutputList();
   if (outputList_.items.size() > 1) {

@@ -59,6 +59,8 @@ class MainWindowModel {
   const OutputSequenceList& outputList() const { return outputList_; }
   int outputSelection() const { return outputSelection_; }
   const std::optional<FalquiImageClass>& preview() const { return preview_; }
+  // How many frames the last run wrote, and where; empty before the first.
+  const std::string& createResult() const { return createResult_; }
   // Where the focus should go after the last event; cleared by reading.
   FocusRequest takeFocusRequest();
 
@@ -82,6 +84,7 @@ class MainWindowModel {
   OutputSequenceList outputList_;
   int outputSelection_ = 0;
   std::optional<FalquiImageClass> preview_;
+  std::string createResult_;
   FocusRequest focusRequest_ = FocusRequest::None;
 };
 

@@ -192,6 +192,7 @@ TEST_F(MainWindowModelTest, FileChoicesFillThePathsAndEnableCreate) {
 
   model->createOutputSequence();
   EXPECT_TRUE(dialogs_.messages.empty()) << dialogs_.messages.front();
+  EXPECT_EQ(model->createResult(), "Wrote 129 frames of \"Civilian\" to \"" + dir_.file("out") + "\".");
   EXPECT_EQ(model->outputList().items.size(), 1u + 129u);
   EXPECT_EQ(model->outputList().items.at(1), "civ0000.bmp");
   EXPECT_EQ(model->outputSelection(), 1);
@@ -213,6 +214,7 @@ TEST_F(MainWindowModelTest, FailedRunIsReportedInAMessage) {
   model->createOutputSequence();
   ASSERT_EQ(dialogs_.messages.size(), 1u);
   EXPECT_NE(dialogs_.messages[0].find("no frame layout"), std::string::npos);
+  EXPECT_EQ(model->createResult(), "No frames of \"Celatid\" were written.");
   EXPECT_EQ(model->takeFocusRequest(), FocusRequest::None);
 }
 

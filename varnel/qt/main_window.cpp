@@ -112,7 +112,12 @@ void MainWindow::buildControls() {
   sliderWeaponOffsetY_->setPageStep(5);
   sliderWeaponOffsetY_->setTickPosition(QSlider::TicksBelow);
   sliderWeaponOffsetY_->setTickInterval(5);
-  form->addWidget(sliderWeaponOffsetY_, row++, 1, 1, 2);
+  form->addWidget(sliderWeaponOffsetY_, row, 1);
+  // Wide enough for "-10", so that the slider keeps its length.
+  lblWeaponOffsetY_ = named(new QLabel, "lblWeaponOffsetY");
+  lblWeaponOffsetY_->setMinimumWidth(lblWeaponOffsetY_->fontMetrics().horizontalAdvance(QStringLiteral("-10")));
+  lblWeaponOffsetY_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  form->addWidget(lblWeaponOffsetY_, row++, 2);
 
   cboxCrouch_ = named(new QCheckBox(QStringLiteral("Can Crouch")), "cboxCrouch");
   cboxFlying_ = named(new QCheckBox(QStringLiteral("Flying Suit")), "cboxFlying");
@@ -155,6 +160,10 @@ void MainWindow::buildControls() {
 
   cmdGo_ = named(new QPushButton(QStringLiteral("Create Output Sequence (overwrites any existing files)")), "cmdGo");
   form->addWidget(cmdGo_, row++, 0, 1, 3);
+  lblCreateResult_ = named(new QLabel, "lblCreateResult");
+  lblCreateResult_->setWordWrap(true);
+  lblCreateResult_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  form->addWidget(lblCreateResult_, row++, 0, 1, 3);
 
   auto* preview = new QVBoxLayout;
   auto* sequenceRow = new QHBoxLayout;
@@ -291,6 +300,7 @@ void MainWindow::showModel() {
   comboUnitType_->setCurrentIndex(profile.UnitType);
   comboWeapon_->setCurrentIndex(profile.Weapon);
   sliderWeaponOffsetY_->setValue(profile.WeaponOffsetY);
+  lblWeaponOffsetY_->setNum(profile.WeaponOffsetY);
 
   const bool editable = model_.profileControlsEnabled();
   for (QWidget* control : std::initializer_list<QWidget*>{txtSourceFile_, cmdSourceFile_, comboUnitType_, comboWeapon_,
@@ -301,6 +311,7 @@ void MainWindow::showModel() {
     setEditBackColor(control, editable);
   }
   cmdGo_->setEnabled(model_.goEnabled());
+  lblCreateResult_->setText(text(model_.createResult()));
 
   const GenerationOptions& options = model_.options();
   cboxCrouch_->setChecked(options.canCrouch);

@@ -61,6 +61,7 @@ class MainWindow : public QWidget {
   QPushButton* cmdOutputFile_ = nullptr;
   QComboBox* comboWeapon_ = nullptr;
   QSlider* sliderWeaponOffsetY_ = nullptr;
+  QLabel* lblWeaponOffsetY_ = nullptr;
   QCheckBox* cboxCrouch_ = nullptr;
   QCheckBox* cboxFlying_ = nullptr;
   QCheckBox* cboxAltTorso_ = nullptr;
@@ -70,6 +71,7 @@ class MainWindow : public QWidget {
   QCheckBox* cboxRemapExact_ = nullptr;
   QCheckBox* cboxRemapClose_ = nullptr;
   QPushButton* cmdGo_ = nullptr;
+  QLabel* lblCreateResult_ = nullptr;
   QComboBox* comboOutputSeq_ = nullptr;
   QLabel* imageOutput_ = nullptr;
   QListWidget* lstFiles_ = nullptr;

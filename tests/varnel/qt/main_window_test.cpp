@@ -139,6 +139,8 @@ TEST_F(MainWindowTest, TypedNameAndPathsCreateTheOutputSequence) {
   QTest::mouseClick(go, Qt::LeftButton);
   EXPECT_TRUE(dialogs_.messages.empty()) << dialogs_.messages.front();
   EXPECT_TRUE(std::filesystem::exists(dir_.file("out/civ0128.bmp")));
+  EXPECT_EQ(find<QLabel>(*window, "lblCreateResult")->text().toStdString(),
+            "Wrote 130 frames of \"Civ\" to \"" + dir_.file("out") + "\".");
   auto* sequence = find<QComboBox>(*window, "comboOutputSeq");
   EXPECT_EQ(sequence->count(), 1 + 130);
   EXPECT_EQ(sequence->currentIndex(), 1);
@@ -164,7 +166,12 @@ TEST_F(MainWindowTest, CloneDeleteAndRefusedNames) {
   auto window = openWindow();
   auto* profiles = find<QComboBox>(*window, "comboProfile");
   EXPECT_EQ(find<QComboBox>(*window, "comboWeapon")->currentText(), "Rifle");
-  EXPECT_EQ(find<QSlider>(*window, "sliderWeaponOffsetY")->value(), 4);
+  auto* offset = find<QSlider>(*window, "sliderWeaponOffsetY");
+  auto* offsetValue = find<QLabel>(*window, "lblWeaponOffsetY");
+  EXPECT_EQ(offset->value(), 4);
+  EXPECT_EQ(offsetValue->text(), "4");
+  QTest::keyClick(offset, Qt::Key_PageDown);
+  EXPECT_EQ(offsetValue->text(), "-1");
 
   QTest::mouseClick(find<QPushButton>(*window, "cmdClone"), Qt::LeftButton);
   ASSERT_EQ(profiles->count(), 3);
