@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "zetutil/core/block_allocator.h"
+#include "zetutil/movra/format/little_endian.h"
 #include "zetutil/movra/reader/frame_index.h"
 
 namespace zet {
@@ -24,6 +25,20 @@ bool holdPacket(MovraReader& reader, std::uint32_t bytes) {
   return true;
 }
 
+// The bytes at the front of a packet that its sound part takes, found by
+// reading the size fields alone; the whole packet when a size runs past it.
+std::uint32_t soundPartBytes(MovraReader& reader, std::uint32_t offset, std::uint32_t bytes) {
+  std::uint64_t at = 0;
+  for (std::uint32_t t = 0; t < reader.tracks; ++t) {
+    std::uint8_t field[4];
+    if (at + 4 > bytes || reader.source.readFrame(offset + static_cast<std::uint32_t>(at), field, 4) != 4) {
+      return bytes;
+    }
+    at += 4 + std::uint64_t{readLittleEndian32(field)};
+  }
+  return static_cast<std::uint32_t>(std::min<std::uint64_t>(at, bytes));
+}
+
 }  // namespace
 
 void loadFramePacket(MovraReader& reader, std::uint32_t frame) {
@@ -32,7 +47,14 @@ void loadFramePacket(MovraReader& reader, std::uint32_t frame) {
   reader.current_frame = frame;
   if (reader.preloaded) {
     reader.frame_buffer = reader.preloaded + (offset - packetOffset(reader.frame_offsets[0]));
-  } else if (!holdPacket(reader, reader.frame_bytes)) {
+    return;
+  }
+  // Reading sound only, a packet too large to hold sensibly is cut to its
+  // sound part, so that the video behind it is never read.
+  if (!reader.video_enabled && reader.frame_bytes > MovraSource::kLargestReadAhead) {
+    reader.frame_bytes = soundPartBytes(reader, offset, reader.frame_bytes);
+  }
+  if (!holdPacket(reader, reader.frame_bytes)) {
     reader.frame_bytes = 0;
   } else if (reader.source.readFrame(offset, reader.frame_buffer, reader.frame_bytes) != reader.frame_bytes) {
     reader.failed = 1;

@@ -128,17 +128,19 @@ TEST_F(HostileMovieTest, TrackBufferIsBoundedByWhatThePacketsHold) {
 
 // A movie whose last packet spans a 2 GB hole of a sparse file: its busiest
 // second is 2 GB, which once was preloaded at open. Now open holds a bounded
-// ring, and the huge packet costs memory only when it is read; where that
-// memory cannot be had the packet is a damaged frame.
+// ring, and the huge packet costs memory only when its video is read (where
+// that memory cannot be had it is a damaged frame); reading sound only loads
+// its sound part.
 TEST_F(HostileMovieTest, PacketOverASparseHoleIsNeitherPreloadedNorHeldAtOpen) {
   constexpr std::uint32_t kHole = 2u << 30;
   TestMovie movie;
-  movie.frames = {{{}, std::string(64, 'a')}, {{}, std::string(64, 'b')}};
+  movie.tracks = {{4, 22050 | 0x10000000, 1}};
+  movie.frames = {{{""}, std::string(64, 'a')}, {{""}, std::string(64, 'b')}};
   std::string bytes = buildMovraFile(movie);
   const std::size_t end = testing::indexEntryOffset(movie, 2);
   testing::putU32(bytes, end, testing::getU32(bytes, end) + kHole);
   testing::putU32(bytes, testing::kFileSizeField, static_cast<std::uint32_t>(bytes.size()) + kHole - 8);
-  testing::putU32(bytes, testing::kLargestFrameField, 64 + kHole);
+  testing::putU32(bytes, testing::kLargestFrameField, 68 + kHole);
   const std::string name = write(bytes);
   ASSERT_EQ(truncate(name.c_str(), static_cast<off_t>(bytes.size()) + kHole), 0);
 
@@ -152,8 +154,11 @@ TEST_F(HostileMovieTest, PacketOverASparseHoleIsNeitherPreloadedNorHeldAtOpen) {
       MovraReaderNext(reader);
       decodes = decodes && reader->frame_bytes == 0 && MovraReaderDecode(reader) == 1 && !reader->failed;
       MovraReaderNext(reader);
-      decodes = decodes && reader->current_frame == 1 && reader->frame_bytes == 64;
+      decodes = decodes && reader->current_frame == 1 && reader->frame_bytes == 68;
     }
+    MovraReaderSetVideo(reader, 0);
+    MovraReaderSeek(reader, 2, 1);
+    decodes = decodes && reader->frame_bytes == 4 && MovraReaderDecode(reader) == 0 && !reader->failed;
     MovraReaderClose(reader);
     if (!bounded) return kWrongState;
     return decodes ? kPassed : kWrongDecode;
