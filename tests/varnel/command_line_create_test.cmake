@@ -3,22 +3,11 @@
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 
-function(run_varnel expected_code)
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env VARNEL_HOME=${WORK}/home ${VARNEL} ${ARGN}
-                  RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT code EQUAL expected_code)
-    message(FATAL_ERROR "varnel ${ARGN} exited with ${code}, not ${expected_code}:\n${out}\n${err}")
-  endif()
-  set(out "${out}" PARENT_SCOPE)
-  set(err "${err}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/command_line_helpers.cmake)
 
-function(expect_text text pattern)
-  string(FIND "${text}" "${pattern}" at)
-  if(at EQUAL -1)
-    message(FATAL_ERROR "expected \"${pattern}\" in:\n${text}")
-  endif()
-endfunction()
+macro(run_varnel expected_code)
+  run(${expected_code} VARNEL_HOME=${WORK}/home ${VARNEL} ${ARGN})
+endmacro()
 
 execute_process(COMMAND ${MAKER} ${WORK} RESULT_VARIABLE code)
 if(NOT code EQUAL 0)

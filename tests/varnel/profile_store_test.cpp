@@ -14,6 +14,12 @@ class ProfileStoreTest : public ::testing::Test {
   std::string ini() const { return dir_.file("Profiles.ini"); }
   std::string old() const { return dir_.file("Profiles.old"); }
 
+  // Saves one profile "Kept" and returns the text of the file.
+  std::string saveKeptProfile() const;
+  // A failed save of the profile "New" left the file as it was and the new
+  // profiles beside it, named in the message.
+  void expectNewProfileKeptAside(const Status& saved, const std::string& before) const;
+
   zet::testing::TempDir dir_;
 };
 
@@ -26,6 +32,20 @@ UnitProfile profile(const std::string& name, std::int16_t weapon, std::int16_t o
   p.WeaponOffsetY = offset;
   p.UnitType = type;
   return p;
+}
+
+std::string ProfileStoreTest::saveKeptProfile() const {
+  EXPECT_TRUE(saveProfiles(ini(), old(), {profile("Kept", 0, 0, 0)}, 0).ok());
+  return zet::testing::readFile(ini());
+}
+
+void ProfileStoreTest::expectNewProfileKeptAside(const Status& saved, const std::string& before) const {
+  EXPECT_FALSE(saved.ok());
+  EXPECT_EQ(zet::testing::readFile(ini()), before);
+  EXPECT_NE(saved.message().find("\"" + ini() + ".partial\""), std::string::npos) << saved.message();
+  const StoredProfiles kept = loadProfiles(ini() + ".partial");
+  ASSERT_EQ(kept.profiles.size(), 1u);
+  EXPECT_EQ(kept.profiles[0].Name, "New");
 }
 
 void expectSame(const UnitProfile& a, const UnitProfile& b) {
@@ -85,29 +105,22 @@ TEST_F(ProfileStoreTest, FailedSaveLeavesTheFilesAsTheyWere) {
 }
 
 TEST_F(ProfileStoreTest, FailedFinalMoveKeepsTheProfileFileAndTheNewProfiles) {
-  ASSERT_TRUE(saveProfiles(ini(), old(), {profile("Kept", 0, 0, 0)}, 0).ok());
-  const std::string before = zet::testing::readFile(ini());
+  const std::string before = saveKeptProfile();
   const MoveFileOver nothingLandsOnTheProfileFile = [&](const std::string& from, const std::string& to) {
     return to != ini() && moveFileOver(from, to);
   };
-  const Status saved = saveProfiles(ini(), old(), {profile("New", 0, 0, 0)}, 0, nothingLandsOnTheProfileFile);
-  EXPECT_FALSE(saved.ok());
-  EXPECT_EQ(zet::testing::readFile(ini()), before);
-  EXPECT_NE(saved.message().find("\"" + ini() + ".partial\""), std::string::npos) << saved.message();
-  EXPECT_EQ(loadProfiles(ini() + ".partial").profiles.at(0).Name, "New");
+  expectNewProfileKeptAside(saveProfiles(ini(), old(), {profile("New", 0, 0, 0)}, 0, nothingLandsOnTheProfileFile),
+                            before);
 }
 
 TEST_F(ProfileStoreTest, FailedBackupKeepsBothFilesAndTheNewProfiles) {
-  ASSERT_TRUE(saveProfiles(ini(), old(), {profile("Kept", 0, 0, 0)}, 0).ok());
-  const std::string before = zet::testing::readFile(ini());
+  const std::string before = saveKeptProfile();
   // A folder that is not empty cannot be replaced by the backup.
   std::filesystem::create_directories(old() + "/blocked");
   const Status saved = saveProfiles(ini(), old(), {profile("New", 0, 0, 0)}, 0);
-  EXPECT_FALSE(saved.ok());
   EXPECT_NE(saved.message().find("the backup"), std::string::npos) << saved.message();
-  EXPECT_EQ(zet::testing::readFile(ini()), before);
+  expectNewProfileKeptAside(saved, before);
   EXPECT_TRUE(std::filesystem::exists(old() + "/blocked"));
-  EXPECT_EQ(loadProfiles(ini() + ".partial").profiles.at(0).Name, "New");
 }
 
 TEST_F(ProfileStoreTest, MakesTheMissingFolderOfTheProfileFile) {

@@ -113,10 +113,10 @@ void MainWindow::buildControls() {
   sliderWeaponOffsetY_->setTickPosition(QSlider::TicksBelow);
   sliderWeaponOffsetY_->setTickInterval(5);
   form->addWidget(sliderWeaponOffsetY_, row, 1);
-  // Wide enough for "-10", so that the slider keeps its length.
+  // Wide enough for "-10", so that the slider keeps its length as the value changes.
   lblWeaponOffsetY_ = named(new QLabel, "lblWeaponOffsetY");
   lblWeaponOffsetY_->setMinimumWidth(lblWeaponOffsetY_->fontMetrics().horizontalAdvance(QStringLiteral("-10")));
-  lblWeaponOffsetY_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  lblWeaponOffsetY_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   form->addWidget(lblWeaponOffsetY_, row++, 2);
 
   cboxCrouch_ = named(new QCheckBox(QStringLiteral("Can Crouch")), "cboxCrouch");
