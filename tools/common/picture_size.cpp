@@ -1,5 +1,7 @@
 #include "tools/common/picture_size.h"
 
+#include <CLI/CLI.hpp>
+
 #include <charconv>
 
 namespace zet::tool {
@@ -16,6 +18,19 @@ std::optional<PictureSize> parsePictureSize(const std::string& text) {
     return std::nullopt;
   }
   return size;
+}
+
+CLI::Option* addSizeOption(CLI::App& app, PictureSize& size, const std::string& description) {
+  return app.add_option("--size", description)
+      ->type_name("WxH")
+      ->check(CLI::Validator(
+          [&size](std::string& text) {
+            const std::optional<PictureSize> parsed = parsePictureSize(text);
+            if (!parsed) return "not WxH: " + text;
+            size = *parsed;
+            return std::string();
+          },
+          ""));
 }
 
 }  // namespace zet::tool

@@ -5,6 +5,11 @@
 #include <optional>
 #include <string>
 
+namespace CLI {
+class App;
+class Option;
+}  // namespace CLI
+
 namespace zet::tool {
 
 struct PictureSize {
@@ -14,5 +19,8 @@ struct PictureSize {
 
 // Empty unless `text` is two whole positive numbers around an 'x'.
 std::optional<PictureSize> parsePictureSize(const std::string& text);
+
+// A --size WxH option that fills `size` and names a malformed value.
+CLI::Option* addSizeOption(CLI::App& app, PictureSize& size, const std::string& description);
 
 }  // namespace zet::tool

@@ -100,7 +100,7 @@ int run(const Options& options) {
   if (const auto refusal = zet::tool::refuseOutput(options.output, inputs, options.overwrite)) return fail(*refusal);
 
   std::string error;
-  const RawFormat raw{options.width, options.height, options.rate};
+  const RawFormat raw{options.size.width, options.size.height, options.rate};
   std::unique_ptr<PictureSource> pictures = openPictureSource(options.input, raw, error);
   if (!pictures) return fail(error);
   if (pictures->frames == 0) return fail(options.input + " holds no whole frame");

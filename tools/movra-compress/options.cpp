@@ -16,18 +16,8 @@ std::optional<int> parseOptions(int argc, char** argv, Options& options) {
   app.add_option("IN", options.input, "the pictures: .y4m, or raw BGRA frames (needs --size and --rate)")
       ->required();
   app.add_option("OUT", options.output, "the house video file to write")->required();
-  std::string size, rate;
-  app.add_option("--size", size, "picture size of raw input")
-      ->type_name("WxH")
-      ->check(CLI::Validator(
-          [&](std::string& text) {
-            const std::optional<zet::tool::PictureSize> parsed = zet::tool::parsePictureSize(text);
-            if (!parsed) return "not WxH: " + text;
-            options.width = parsed->width;
-            options.height = parsed->height;
-            return std::string();
-          },
-          ""));
+  std::string rate;
+  zet::tool::addSizeOption(app, options.size, "picture size of raw input");
   app.add_option("--rate", rate, "frame rate of raw input: N frames per second, or N/D")
       ->type_name("N[/D]")
       ->check(CLI::Validator(

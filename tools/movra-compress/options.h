@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "tools/common/picture_size.h"
 #include "tools/movra-compress/frame_rate.h"
 
 namespace movra::compress {
@@ -12,7 +13,7 @@ namespace movra::compress {
 struct Options {
   std::string input;
   std::string output;
-  std::uint32_t width = 0, height = 0;
+  zet::tool::PictureSize size;  // 0x0: unset
   FrameRate rate;  // 0/0: unset
   std::string wav;
   std::uint32_t dataRate = 400000;  // bytes per second

@@ -86,16 +86,7 @@ int sample(int argc, char** argv) {
   app.get_formatter()->column_width(30);
   app.add_option("OUT.y4m", settings.video, "the clip to write")->required();
   app.add_option("OUT.wav", settings.sound, "the sound track to write")->required();
-  app.add_option("--size", "picture size [default: 320x240]")
-      ->type_name("WxH")
-      ->check(CLI::Validator(
-          [&](std::string& text) {
-            const std::optional<zet::tool::PictureSize> parsed = zet::tool::parsePictureSize(text);
-            if (!parsed) return "not WxH: " + text;
-            settings.size = *parsed;
-            return std::string();
-          },
-          ""));
+  zet::tool::addSizeOption(app, settings.size, "picture size [default: 320x240]");
   app.add_option("--frames", settings.frames, "frames of the clip, 1 to 100000")
       ->type_name("N")
       ->capture_default_str()
