@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/support/media_fixtures.h"
 #include "tests/support/temp_dir.h"
@@ -151,6 +157,91 @@ TEST_F(MovraCompressTest, NeverReplacesItsInputOrAnExistingOutputUnasked) {
   ASSERT_EQ(compress(in + " " + file("kept.mvr") + " --overwrite").status, 0);
   EXPECT_EQ(info(file("kept.mvr"))["header"]["frames"], 2);
   EXPECT_FALSE(std::filesystem::exists(file("kept.mvr.tmp")));
+}
+
+// Frames that cannot be read end the input: the file holds the frames
+// before them, the summary counts what the file holds, and an input with no
+// readable frame at all leaves an existing output as it was.
+TEST_F(MovraCompressTest, UnreadableFramesEndTheInputAndNeverCostAnExistingOutput) {
+  zet::testing::writeY4m(file("in.y4m"), 16, 8, 3);
+  std::string clip = readFile(file("in.y4m"));
+  const std::size_t second = clip.find("FRAME", clip.find("FRAME") + 1);
+  clip.replace(second, 5, "FRAXE");
+  zet::testing::writeFile(file("in.y4m"), clip);
+  const ToolRun partly = compress(file("in.y4m") + " " + file("out.mvr"));
+  ASSERT_EQ(partly.status, 0) << partly.err;
+  EXPECT_NE(partly.out.find("frames: 1\n"), std::string::npos) << partly.out;
+  EXPECT_EQ(partly.err, "movra-compress: only 1 of 3 frames of " + file("in.y4m") + " could be read\n");
+
+  clip.replace(clip.find("FRAME"), 5, "FRAXE");
+  zet::testing::writeFile(file("in.y4m"), clip);
+  const std::string earlier = readFile(file("out.mvr"));
+  const ToolRun none = compress(file("in.y4m") + " " + file("out.mvr") + " --overwrite");
+  EXPECT_EQ(none.status, 1);
+  EXPECT_EQ(none.err, "movra-compress: no frame of " + file("in.y4m") + " can be read\n");
+  EXPECT_EQ(readFile(file("out.mvr")), earlier);
+}
+
+// A picture the machine has no memory for is an error, not an abort.
+TEST_F(MovraCompressTest, RunningOutOfMemoryIsAnErrorThatLeavesNoFile) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
+#endif
+  // One 16384 x 16384 frame, a hole in a sparse file: 400 MB of planes and
+  // 1 GB of pixels for a tool limited to 1 GB of address space.
+  const std::string header = "YUV4MPEG2 W16384 H16384 F25:1 C420jpeg\nFRAME\n";
+  zet::testing::writeFile(file("huge.y4m"), header);
+  std::filesystem::resize_file(file("huge.y4m"), header.size() + 16384ull * 16384 * 3 / 2);
+  const ToolRun result = zet::testing::runTool(
+      "ulimit -v 1000000; " + std::string(MOVRA_COMPRESS_PATH), file("huge.y4m") + " " + file("out.mvr"), dir_);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, "movra-compress: out of memory\n");
+  EXPECT_FALSE(std::filesystem::exists(file("out.mvr")));
+  EXPECT_FALSE(std::filesystem::exists(file("out.mvr.tmp")));
+}
+
+// Ctrl-C stops the job with status 130; the file keeps the frames done and
+// the summary says the job stopped early.
+TEST_F(MovraCompressTest, CtrlCKeepsAValidFileAndExitsCancelled) {
+  zet::testing::writeY4m(file("in.y4m"), 320, 240, 400);
+  int progress[2];
+  ASSERT_EQ(pipe(progress), 0);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, progress[1], STDERR_FILENO);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, file("summary.txt").c_str(), O_WRONLY | O_CREAT, 0600);
+  posix_spawn_file_actions_addclose(&actions, progress[0]);
+  const std::string in = file("in.y4m"), out = file("out.mvr");
+  std::vector<char*> argv{const_cast<char*>(MOVRA_COMPRESS_PATH), const_cast<char*>(in.c_str()),
+                          const_cast<char*>(out.c_str()), const_cast<char*>("--threads"), const_cast<char*>("1"),
+                          nullptr};
+  pid_t child = 0;
+  ASSERT_EQ(posix_spawn(&child, MOVRA_COMPRESS_PATH, &actions, nullptr, argv.data(), environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  close(progress[1]);
+  // Interrupt once a few frames are compressed.
+  std::string seen;
+  char buffer[256];
+  for (ssize_t got; seen.find("frame 5/") == std::string::npos && (got = read(progress[0], buffer, sizeof buffer)) > 0;) {
+    seen.append(buffer, static_cast<std::size_t>(got));
+  }
+  kill(child, SIGINT);
+  while (read(progress[0], buffer, sizeof buffer) > 0) {
+  }
+  close(progress[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 130);
+  const std::string summary = readFile(file("summary.txt"));
+  const nlohmann::json movie = info(out);
+  const int frames = movie["header"]["frames"].get<int>();
+  EXPECT_GE(frames, 1);
+  EXPECT_LT(frames, 400);
+  EXPECT_NE(summary.find("stopped early (Ctrl-C): " + out + " holds " + std::to_string(frames) + " of 400 frames"),
+            std::string::npos)
+      << summary;
+  EXPECT_FALSE(std::filesystem::exists(out + ".tmp"));
 }
 
 TEST_F(MovraCompressTest, HelpStatesTheOptionsDefaultsAndExitStatuses) {
