@@ -31,6 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   reader.track_buffer_size = &bufferSize;
   reader.frame_buffer = packet.data();
   reader.frame_bytes = static_cast<std::uint32_t>(packet.size());
+  reader.largest_packet = reader.frame_bytes;
   zet::MovraTrack* track = zet::MovraTrackOpen(&reader, 0);
   if (track == nullptr) return 0;
   std::vector<std::uint8_t> sound(track->output_bytes);
