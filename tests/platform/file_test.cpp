@@ -110,71 +110,54 @@ TEST(File, WriteOnAReadOnlyHandleFails) {
   EXPECT_EQ(writeFile(file.get(), "y", 1), -1);
 }
 
-struct ShareCase {
-  FileShare first;
-  FileShare second;
-  bool secondOpens;
-};
-
-class FileShareModes : public ::testing::TestWithParam<ShareCase> {};
-
-TEST_P(FileShareModes, SecondOpenerIsAdmittedOnlyWhenBothShareReading) {
-  TempDir dir;
-  const std::string name = dir.file("shared");
-  zet::testing::writeFile(name, "x");
-  const ShareCase& c = GetParam();
-  {
-    ScopedFile first(name, options(FileAccess::Read, c.first, FileDisposition::OpenExisting));
-    ASSERT_TRUE(first.isOpen());
-    ScopedFile second(name, options(FileAccess::Read, c.second, FileDisposition::OpenExisting));
-    EXPECT_EQ(second.isOpen(), c.secondOpens);
-  }
-  // Closing releases the hold.
-  ScopedFile again(name, options(FileAccess::Read, FileShare::None, FileDisposition::OpenExisting));
-  EXPECT_TRUE(again.isOpen());
-}
-
-INSTANTIATE_TEST_SUITE_P(AllPairs, FileShareModes,
-                         ::testing::Values(ShareCase{FileShare::Read, FileShare::Read, true},
-                                           ShareCase{FileShare::Read, FileShare::None, false},
-                                           ShareCase{FileShare::None, FileShare::Read, false},
-                                           ShareCase{FileShare::None, FileShare::None, false}));
-
 const FileOpenOptions kWriteSharingRead =
     options(FileAccess::ReadWrite, FileShare::Read, FileDisposition::OpenExisting);
 const FileOpenOptions kCreateSharingRead =
     options(FileAccess::ReadWrite, FileShare::Read, FileDisposition::CreateAlways);
 
-struct AccessCase {
+FileOpenOptions reader(FileShare share) { return options(FileAccess::Read, share, FileDisposition::OpenExisting); }
+
+struct PairCase {
   const char* what;
   FileOpenOptions first;
   FileOpenOptions second;
   bool secondOpens;
 };
 
-class FileWriters : public ::testing::TestWithParam<AccessCase> {};
+class FileOpenPairs : public ::testing::TestWithParam<PairCase> {};
 
-TEST_P(FileWriters, OneWriterAtATimeWhileReadersMayJoin) {
+// Readers get in when both share reading; a writer excludes every other
+// writer but lets readers join the file it grows.
+TEST_P(FileOpenPairs, SecondOpenerIsAdmittedOnlyWhereTheFirstAllowsIt) {
   TempDir dir;
-  const std::string name = dir.file("growing");
+  const std::string name = dir.file("shared");
   zet::testing::writeFile(name, "precious");
-  const AccessCase& c = GetParam();
-  ScopedFile first(name, c.first);
-  ASSERT_TRUE(first.isOpen());
-  ScopedFile second(name, c.second);
-  EXPECT_EQ(second.isOpen(), c.secondOpens);
-  // A refused open never truncates what the first opener holds.
-  const bool firstTruncated = c.first.disposition == FileDisposition::CreateAlways;
-  EXPECT_EQ(fileSize(first.get()), firstTruncated ? 0u : 8u);
+  const PairCase& c = GetParam();
+  {
+    ScopedFile first(name, c.first);
+    ASSERT_TRUE(first.isOpen());
+    ScopedFile second(name, c.second);
+    EXPECT_EQ(second.isOpen(), c.secondOpens);
+    // A refused open never truncates what the first opener holds.
+    const bool firstTruncated = c.first.disposition == FileDisposition::CreateAlways;
+    EXPECT_EQ(fileSize(first.get()), firstTruncated ? 0u : 8u);
+  }
+  // Closing releases the hold.
+  ScopedFile again(name, reader(FileShare::None));
+  EXPECT_TRUE(again.isOpen());
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Pairs, FileWriters,
-    ::testing::Values(AccessCase{"WriterThenWriter", kWriteSharingRead, kWriteSharingRead, false},
-                      AccessCase{"CreatorThenCreator", kCreateSharingRead, kCreateSharingRead, false},
-                      AccessCase{"CreatorThenReader", kCreateSharingRead, kRead, true},
-                      AccessCase{"ExclusiveCreatorThenReader", kCreate, kRead, false}),
-    [](const ::testing::TestParamInfo<AccessCase>& param) { return std::string(param.param.what); });
+    Pairs, FileOpenPairs,
+    ::testing::Values(PairCase{"ReaderThenReader", reader(FileShare::Read), reader(FileShare::Read), true},
+                      PairCase{"ReaderThenExclusive", reader(FileShare::Read), reader(FileShare::None), false},
+                      PairCase{"ExclusiveThenReader", reader(FileShare::None), reader(FileShare::Read), false},
+                      PairCase{"ExclusiveThenExclusive", reader(FileShare::None), reader(FileShare::None), false},
+                      PairCase{"WriterThenWriter", kWriteSharingRead, kWriteSharingRead, false},
+                      PairCase{"CreatorThenCreator", kCreateSharingRead, kCreateSharingRead, false},
+                      PairCase{"CreatorThenReader", kCreateSharingRead, kRead, true},
+                      PairCase{"ExclusiveCreatorThenReader", kCreate, kRead, false}),
+    [](const ::testing::TestParamInfo<PairCase>& param) { return std::string(param.param.what); });
 
 TEST(File, RefusedCreateLeavesTheHeldFileIntact) {
   for (const FileOpenOptions& hold :
