@@ -39,10 +39,16 @@ const std::string& inputName() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size >= 12 && (field16(data, 8) > kLargestSide || field16(data, 10) > kLargestSide)) return 0;
-  std::FILE* file = std::fopen(inputName().c_str(), "wb");
+  // Rewritten in place: truncating one file to nothing on every run is slow
+  // on file systems that discard freed blocks.
+  std::FILE* file = std::fopen(inputName().c_str(), "r+b");
+  if (!file) file = std::fopen(inputName().c_str(), "w+b");
   if (!file) return 0;
   std::fwrite(data, 1, size, file);
+  std::fflush(file);
+  const bool sized = ftruncate(fileno(file), static_cast<off_t>(size)) == 0;
   std::fclose(file);
+  if (!sized) return 0;
 
   FlicReader* reader = ZetFlicOpen(inputName().c_str());
   if (!reader) return 0;
