@@ -33,7 +33,7 @@ struct PcxHeader {
 
 bool isVariant(std::uint32_t bits, std::uint32_t planes) {
   if (planes == 1) return bits == 1 || bits == 2 || bits == 4 || bits == 8;
-  return (bits == 1 && planes <= 4) || (bits == 8 && planes == 3);
+  return (bits == 1 && planes >= 2 && planes <= 4) || (bits == 8 && planes == 3);
 }
 
 int parseHeader(ByteView file, PcxHeader& header) {

@@ -11,8 +11,9 @@ namespace zet::still {
 
 namespace {
 
-// Media input's order: RLA, BMP, PCX, TGA, PNG, TIFF, JPEG, GIF. TGA has
-// no signature, so the formats with one must come before it.
+// Media input's order: RLA, BMP, PCX, TGA, PNG, TIFF, JPEG, GIF. TGA has no
+// signature; its probe takes only headers with a colour-map type of 0 or 1,
+// which the second byte of the later formats' signatures never is.
 constexpr std::array kFormats{
     StillFormat{"bmp", probeBmp, readBmp, writeBmp},
     StillFormat{"pcx", probePcx, readPcx, writePcx},

@@ -81,6 +81,7 @@ TEST(PcxReader, RefusesMalformedHeadersAndShortData) {
   } cases[] = {
       {"manufacturer 11", [] { ByteBuffer f = pcxFile(8, 1, 2, 1, 2, {}, {1, 2}); f[0] = 11; return f; }(), kStillBadFile},
       {"4 bits in 2 planes", pcxFile(4, 2, 2, 1, 2, {}, {1, 2, 3, 4}), kStillUnsupported},
+      {"no planes", pcxFile(1, 0, 2, 1, 2, {}, {1, 2}), kStillUnsupported},
       {"line shorter than the window", pcxFile(8, 1, 3, 1, 2, {}, {1, 2, 3}), kStillBadFile},
       {"window of 40000", pcxFile(8, 1, 40000, 1, 40000, {}, {}), kStillTooLarge},
       {"data ends early", pcxFile(8, 1, 2, 2, 2, {}, {1, 2, 0xC3}), kStillBadFile},
