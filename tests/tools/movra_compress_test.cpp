@@ -73,6 +73,8 @@ TEST_F(MovraCompressTest, RefusalsNameTheProblemAndWriteNothing) {
   zet::testing::writeY4m(file("fast.y4m"), 16, 8, 1, "420jpeg", "100000:1");
   zet::testing::writeY4m(file("empty.y4m"), 16, 8, 0);
   zet::testing::writeY4m(file("good.y4m"), 16, 8, 1);
+  zet::testing::writeFile(file("wide.y4m"), "YUV4MPEG2 W4000000000 H4000000000 F25:1 C420jpeg\nFRAME\n" +
+                                                std::string(100, 'y'));
   zet::testing::writeBgra(file("sheared.raw"), 16, 8, 2);
   zet::testing::writeFile(file("sheared.raw"), readFile(file("sheared.raw")) + "abc");
   zet::testing::writeBmp(file("picture.bmp"), 8, 8);
@@ -112,7 +114,9 @@ TEST_F(MovraCompressTest, RefusalsNameTheProblemAndWriteNothing) {
       {file("good.y4m") + " --data-rat 100", 2, "unknown option --data-rat"},
       {file("good.y4m") + " --window 1", 2, "--window: Value 1 not in range 2 to 64"},
       {file("good.y4m") + " --rate 0", 2, "--rate: not a frame rate from 0.01 to 1000: 0"},
-      {file("good.y4m") + " --size 16by8", 2, "--size: not WxH: 16by8"},
+      {file("good.y4m") + " --size 16by8", 2, "--size: not WxH (1 to 65536 on a side): 16by8"},
+      {file("good.y4m") + " --size 4000000000x8", 2, "--size: not WxH (1 to 65536 on a side): 4000000000x8"},
+      {file("wide.y4m"), 1, file("wide.y4m") + ": pictures of 4000000000x4000000000 are not read (at most 65536 on a side)"},
       {file("good.y4m") + " --sound-codec mp3", 2, "--sound-codec: mp3 not in {dct,fft}"},
   };
   for (const auto& c : cases) {

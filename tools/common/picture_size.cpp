@@ -14,7 +14,8 @@ std::optional<PictureSize> parsePictureSize(const std::string& text) {
   const auto first = std::from_chars(text.data(), text.data() + split, size.width);
   const auto second = std::from_chars(text.data() + split + 1, end, size.height);
   if (first.ec != std::errc{} || first.ptr != text.data() + split || second.ec != std::errc{} ||
-      second.ptr != end || size.width == 0 || size.height == 0) {
+      second.ptr != end || size.width == 0 || size.height == 0 || size.width > kLargestSide ||
+      size.height > kLargestSide) {
     return std::nullopt;
   }
   return size;
@@ -26,7 +27,7 @@ CLI::Option* addSizeOption(CLI::App& app, PictureSize& size, const std::string& 
       ->check(CLI::Validator(
           [&size](std::string& text) {
             const std::optional<PictureSize> parsed = parsePictureSize(text);
-            if (!parsed) return "not WxH: " + text;
+            if (!parsed) return "not WxH (1 to " + std::to_string(kLargestSide) + " on a side): " + text;
             size = *parsed;
             return std::string();
           },

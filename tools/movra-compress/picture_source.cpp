@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include "tools/common/input_file.h"
+#include "tools/common/picture_size.h"
 
 namespace movra::compress {
 namespace {
@@ -164,6 +165,11 @@ std::unique_ptr<PictureSource> openY4m(InputFile file, const std::string& name, 
   }
   if (!width || !height || !rate) {
     error = name + ": the YUV4MPEG2 header lacks a size or a frame rate";
+    return nullptr;
+  }
+  if (*width > zet::tool::kLargestSide || *height > zet::tool::kLargestSide) {
+    error = name + ": pictures of " + std::to_string(*width) + "x" + std::to_string(*height) + " are not read (at most " +
+            std::to_string(zet::tool::kLargestSide) + " on a side)";
     return nullptr;
   }
   const long headerEnd = std::ftell(file.get());
