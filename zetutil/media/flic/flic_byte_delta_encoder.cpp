@@ -6,7 +6,6 @@
 namespace zet::flic {
 namespace {
 
-constexpr std::size_t kLongestPacket = 127;
 constexpr std::size_t kLongestSkip = 255;
 constexpr std::size_t kMostPackets = 255;
 // Runs of this many unchanged bytes are skipped, of this many equal bytes

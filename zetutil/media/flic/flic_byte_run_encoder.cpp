@@ -4,8 +4,6 @@
 namespace zet::flic {
 namespace {
 
-constexpr std::size_t kLongestPacket = 127;
-
 std::size_t equalRun(const std::uint8_t* line, std::size_t x, std::size_t width) {
   std::size_t run = 1;
   while (run < kLongestPacket && x + run < width && line[x + run] == line[x]) ++run;

@@ -34,6 +34,9 @@ inline constexpr std::size_t kAspectYAt = 40;
 inline constexpr std::size_t kFirstFrameAt = 80;
 inline constexpr std::size_t kSecondFrameAt = 84;
 
+// A packet's count is a signed byte, its sign telling a repeat from a literal.
+inline constexpr std::size_t kLongestPacket = 127;
+
 // Frame header fields by offset.
 inline constexpr std::size_t kFrameSizeAt = 0;
 inline constexpr std::size_t kFrameTypeAt = 4;

@@ -6,7 +6,6 @@
 namespace zet::flic {
 namespace {
 
-constexpr std::size_t kLongestPacket = 127;
 // A line skip is an opcode with its top two bits set: minus at most 0x4000.
 constexpr std::size_t kLongestLineSkip = 0x4000;
 
