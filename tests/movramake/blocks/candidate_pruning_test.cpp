@@ -44,7 +44,7 @@ void expectSameAsWalk(const Rule& rule, const CandidatePool& pool, const std::st
 }
 
 Candidate numbered(unsigned i, std::uint32_t rate, std::uint32_t distortion) {
-  return {static_cast<std::uint8_t>(i % 10), static_cast<std::uint16_t>(i), rate, distortion};
+  return {static_cast<zet::BlockType>(i % 10), static_cast<std::uint16_t>(i), rate, distortion};
 }
 
 TEST(CandidatePruning, RandomPoolsKeepWhatTheWalksKeep) {
