@@ -1,6 +1,8 @@
 // What zetutil's allocator tells the user when a block cannot be had.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -26,12 +28,34 @@ TEST(ZetutilAllocatorMessage, CountsTooLargeForTheHeaderFailWithTheMemoryMessage
   zet::setMessagePresenter(&presenter);
   // Near 2^32 the header no longer fits in 32 bits: never a small block.
   EXPECT_EQ(zet::allocateBlock(0xFFFFFFF0u), nullptr);
+  EXPECT_EQ(zet::allocateZeroedBlock(0xFFFFFFF0u), nullptr);
   zet::setMessagePresenter(nullptr);
 
-  ASSERT_EQ(presenter.shown.size(), 1u);
-  EXPECT_EQ(presenter.shown[0].text, "Error: ran out of memory!");
-  EXPECT_EQ(presenter.shown[0].caption, "Memory Error");
-  EXPECT_EQ(presenter.shown[0].icon, zet::MessageIcon::Stop);
+  ASSERT_EQ(presenter.shown.size(), 2u);
+  for (const RecordingPresenter::Shown& shown : presenter.shown) {
+    EXPECT_EQ(shown.text, "Error: ran out of memory!");
+    EXPECT_EQ(shown.caption, "Memory Error");
+    EXPECT_EQ(shown.icon, zet::MessageIcon::Stop);
+  }
+}
+
+// Small blocks come from reused heap memory, large ones fresh from the
+// system; both must read as zeros and keep the block layout.
+TEST(ZetutilAllocatorMessage, ZeroedBlocksAreAlignedAndZeroWhateverTheirSize) {
+  for (std::uint32_t bytes : {1u, 4000u, 64u << 20}) {
+    std::vector<void*> dirty;
+    for (int i = 0; i < 4; ++i) {
+      dirty.push_back(zet::allocateBlock(bytes));
+      std::memset(dirty.back(), 0xA5, bytes);
+    }
+    for (void* block : dirty) zet::releaseBlock(block);
+    auto* block = static_cast<std::uint8_t*>(zet::allocateZeroedBlock(bytes));
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % 32, 0u);
+    for (std::uint32_t i = 0; i < bytes; i += 509) ASSERT_EQ(block[i], 0) << bytes << " at " << i;
+    EXPECT_EQ(block[bytes - 1], 0);
+    zet::releaseBlock(block);
+  }
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "zetutil/movra/reader/allocation_planner.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "zetutil/core/block_allocator.h"
 
@@ -26,9 +25,7 @@ void* AllocationPlan::allocate() const {
   if (total_ > kLargestBlock) return nullptr;
   // A plan of empty pieces still gets a block, so that its pieces have an address.
   const std::uint64_t bytes = std::max(total_, kLine);
-  void* block = allocateBlock(static_cast<std::uint32_t>(bytes));
-  if (block) std::memset(block, 0, bytes);
-  return block;
+  return allocateZeroedBlock(static_cast<std::uint32_t>(bytes));
 }
 
 void releasePlannedBlock(void* block) { releaseBlock(block); }
