@@ -50,11 +50,13 @@ ZET_EXPORT int32_t ZET_CALL ZetFlicGoto(FlicReader* reader, uint32_t frame, uint
 }
 
 ZET_EXPORT uint8_t* ZET_CALL ZetFlicGetPalette(FlicReader* reader) {
-  return reader ? recordOf(reader)->palette : nullptr;
+  return zet::guardedExport(nullptr, [&]() -> uint8_t* { return reader ? recordOf(reader)->palette : nullptr; });
 }
 
 ZET_EXPORT char* ZET_CALL ZetFlicGetName(FlicReader* reader, char* out) {
-  return reader ? zet::fileGetName(recordOf(reader)->file, out) : nullptr;
+  return zet::guardedExport(nullptr, [&]() -> char* {
+    return reader ? zet::fileGetName(recordOf(reader)->file, out) : nullptr;
+  });
 }
 
 ZET_EXPORT FlicWriter* ZET_CALL ZetOFlicCreate(const char* name, uint16_t width, uint16_t height, int32_t rate) {
