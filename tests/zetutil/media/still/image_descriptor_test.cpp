@@ -34,7 +34,7 @@ TEST(ImageDescriptor, RectangleRowsStartAtTheirFirstPixelWhateverTheByteSplit) {
     ImageDescriptor image = testing::variedPicture(21, 4, bits);
     for (std::uint32_t left : {0u, 1u, 3u, 7u, 8u}) {
       image.rect = {left, 1, 18, 2};
-      std::vector<std::uint8_t> row(8, 0xFF);
+      std::vector<std::uint8_t> row(19, 0xFF);
       copyRectangleRow(image, 1, row);
       ImageDescriptor packed;
       ASSERT_EQ(createImage(packed, 19 - left, 1, bits), 0);
