@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "zetutil/core/block_allocator.h"
+#include "zetutil/movra/format/movra_format.h"
 #include "movramake/api/encoder_messages.h"
 #include "movramake/api/encoder_status.h"
 #include "movramake/container/destination_name.h"
@@ -119,7 +120,7 @@ bool createTracks(Encoder& encoder, const MovraMakeTrack* descriptors) {
     SoundTrack* track = new (&encoder.tracks[i])
         SoundTrack(makeSoundTrack(descriptors[i], s.frameCount, s.rateNum, s.rateDiv));
     track->encoder = createSoundEncoder(track->sampleRate, track->channels,
-                                        (track->formatWord & kDctTrackFormat) != 0);
+                                        (track->formatWord & zet::kTrackDct) != 0);
     if (!track->encoder) {
       releaseSoundEncoders(encoder, i + 1);
       return false;

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <numeric>
 
+#include "zetutil/movra/format/movra_format.h"
+
 namespace movra {
 namespace {
 
@@ -39,11 +41,11 @@ PlaneGeometry planeGeometry(std::uint32_t width, std::uint32_t height) {
 }
 
 std::uint32_t EncoderSettings::videoFlags() const {
-  return (scaleMode << 28) | (grey ? kGreyFlag : 0) | (alpha ? kAlphaFlag : 0);
+  return (scaleMode << zet::kScaleModeShift) | (grey ? zet::kVideoGrey : 0) | (alpha ? zet::kVideoAlpha : 0);
 }
 
 std::uint64_t firstPacketOffset(std::uint32_t trackCount, std::uint32_t frameCount) {
-  return 44 + 12 * std::uint64_t{trackCount} + 4 * (std::uint64_t{frameCount} + 1);
+  return zet::movraIndexEnd(trackCount, frameCount);
 }
 
 SettingsResult makeEncoderSettings(const EncoderArguments& arguments) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "movramake.h"
+#include "zetutil/movra/format/bundle_order.h"
 
 namespace movra {
 
@@ -15,6 +16,10 @@ inline constexpr std::size_t kMaxNameLength = 251;
 // The widest luma plane whose batch count fields fit the format's 15 bits:
 // a colour batch holds up to 511 + 64 values per block of a row.
 inline constexpr std::uint32_t kMaxWidth = 4032;
+static_assert(zet::kBatchCloseValues - 1 + zet::bundleValuesPerRow(zet::kColorsBundle, kMaxWidth / 8) <
+                  (std::size_t{1} << zet::kLongestCountField) &&
+              zet::kBatchCloseValues - 1 + zet::bundleValuesPerRow(zet::kColorsBundle, kMaxWidth / 8 + 1) >=
+                  (std::size_t{1} << zet::kLongestCountField));
 // Keeps every plane below 64 MiB, so that plane sizes and block counts stay
 // far inside 32 bits.
 inline constexpr std::uint32_t kMaxHeight = 16384;
@@ -24,9 +29,6 @@ inline constexpr std::uint32_t kMaxWindow = 64;
 inline constexpr std::uint32_t kMaxSampleRate = 0xFFFF;
 // Every offset of the file is a 32-bit field; packets end at or before this.
 inline constexpr std::uint64_t kMaxFileOffset = 0xFFFFFFFE;
-
-inline constexpr std::uint32_t kGreyFlag = 0x00020000;
-inline constexpr std::uint32_t kAlphaFlag = 0x00100000;
 
 // Rows and columns of the four planes, padded to whole 8 x 8 blocks.
 struct PlaneGeometry {

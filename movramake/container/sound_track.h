@@ -11,9 +11,6 @@
 
 namespace movra {
 
-// Set in a track's format word when it is coded with the cosine transform.
-inline constexpr std::uint32_t kDctTrackFormat = zet::kTrackDct;
-
 struct SoundTrack {
   std::uint32_t trackId = 0;
   std::uint32_t sampleRate = 0;
