@@ -248,6 +248,28 @@ TEST_F(MovraCompressTest, CtrlCKeepsAValidFileAndExitsCancelled) {
   EXPECT_FALSE(std::filesystem::exists(out + ".tmp"));
 }
 
+// On a terminal the tool asks before replacing a file; Enter means No.
+// script(1) gives the tool a terminal and types the answer.
+TEST_F(MovraCompressTest, AsksOnATerminalBeforeReplacingWithNoAsTheDefault) {
+  zet::testing::writeY4m(file("in.y4m"), 16, 8, 1);
+  const struct {
+    const char* answer;
+    int status;
+    bool replaced;
+  } cases[] = {{"\\n", 1, false}, {"n\\n", 1, false}, {"y\\n", 0, true}};
+  for (const auto& c : cases) {
+    zet::testing::writeFile(file("out.mvr"), "earlier result");
+    const std::string command = std::string(MOVRA_COMPRESS_PATH) + " " + file("in.y4m") + " " + file("out.mvr") +
+                                " --quiet";
+    const ToolRun result = zet::testing::runTool(
+        "(printf '" + std::string(c.answer) + "' | script -qec '" + command + "' /dev/null)", "", dir_);
+    EXPECT_NE(result.out.find("File " + file("out.mvr") + " exists, overwrite? [y/N]"), std::string::npos)
+        << result.out;
+    EXPECT_EQ(result.status, c.status) << c.answer;
+    EXPECT_EQ(readFile(file("out.mvr")) != "earlier result", c.replaced) << c.answer;
+  }
+}
+
 TEST_F(MovraCompressTest, HelpStatesTheOptionsDefaultsAndExitStatuses) {
   const ToolRun help = zet::testing::runTool(MOVRA_COMPRESS_PATH, "--help", dir_);
   EXPECT_EQ(help.status, 0);
