@@ -166,7 +166,8 @@ TEST_F(MovraDumpTest, WrongArgumentsAreNamed) {
   } cases[] = {
       {"", "movra-dump: A subcommand is required\n"},
       {"info", "movra-dump: FILE is required\n"},
-      {"play x.mvr", "movra-dump: A subcommand is required\n"},
+      {"play x.mvr", "movra-dump: unknown command play\n"},
+      {"info a.mvr b.mvr", "movra-dump: unexpected argument b.mvr\n"},
       {"info x.mvr --frames", "movra-dump: unknown option --frames\n"},
       {"video x.mvr out --scale 8", "movra-dump: --scale: Value 8 not in range 0 to 7\n"},
       {"audio x.mvr -1 out", "movra-dump: TRACK: Value -1 not in range 0 to 4294967295\n"},

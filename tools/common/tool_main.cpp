@@ -20,6 +20,16 @@ int usageError(const std::string& message) {
   return kUsage;
 }
 
+// kUsage after naming the first argument nothing took, if any.
+std::optional<int> refuseExtras(const CLI::App& app) {
+  const std::vector<std::string> extras = app.remaining(true);
+  if (extras.empty()) return std::nullopt;
+  const std::string& first = extras.front();
+  if (first.size() > 1 && first[0] == '-') return usageError("unknown option " + first);
+  const bool commandExpected = !app.get_subcommands({}).empty() && app.get_subcommands().empty();
+  return usageError((commandExpected ? "unknown command " : "unexpected argument ") + first);
+}
+
 }  // namespace
 
 int runTool(const char* name, const std::function<int()>& body) {
@@ -59,15 +69,12 @@ std::optional<int> parseCommandLine(CLI::App& app, int argc, char** argv) {
     std::fputs(app.help("", CLI::AppFormatMode::All).c_str(), stdout);
     return kFinished;
   } catch (const CLI::ParseError& error) {
+    // A misspelt option is what makes a required argument look missing, so
+    // it is named first.
+    if (const std::optional<int> status = refuseExtras(app)) return status;
     return usageError(error.what());
   }
-  const std::vector<std::string> extras = app.remaining(true);
-  if (!extras.empty()) {
-    const std::string& first = extras.front();
-    if (first.size() > 1 && first[0] == '-') return usageError("unknown option " + first);
-    return usageError("unexpected argument " + first);
-  }
-  return std::nullopt;
+  return refuseExtras(app);
 }
 
 }  // namespace zet::tool
