@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "tools/common/number_option.h"
 #include "tools/common/picture_size.h"
 #include "tools/common/tool_main.h"
 
@@ -29,26 +30,19 @@ std::optional<int> parseOptions(int argc, char** argv, Options& options) {
           },
           ""));
   app.add_option("--wav", options.wav, "sound track: a 16-bit PCM WAV file")->type_name("FILE");
-  CLI::Option* dataRate = app.add_option("--data-rate", options.dataRate, "target data rate in bytes per second")
-                              ->type_name("BYTES")
-                              ->capture_default_str()
-                              ->check(CLI::Range(1u, 0xFFFFFFFFu).description(""));
+  CLI::Option* dataRate = zet::tool::addNumberOption(app, "--data-rate", options.dataRate, 1u, 0xFFFFFFFFu, "BYTES",
+                                                     "target data rate in bytes per second");
   app.add_option("--frame-bytes", options.frameBytes, "target bytes per frame, instead of --data-rate")
       ->type_name("N")
       ->check(CLI::Range(1u, 0xFFFFFFFFu).description(""))
       ->excludes(dataRate);
-  app.add_option("--peak", options.peak, "largest frame, as a multiple of the target (1 to 1000)")
-      ->type_name("X")
-      ->capture_default_str()
-      ->check(CLI::Range(1.0, 1000.0).description(""));
+  zet::tool::addNumberOption(app, "--peak", options.peak, 1.0, 1000.0, "X",
+                             "largest frame, as a multiple of the target (1 to 1000)");
   std::uint32_t keyInterval = 0;
   CLI::Option* key =
       app.add_option("--key", keyInterval, "frames between key frames [default: 10 seconds' worth]")
           ->type_name("N");
-  app.add_option("--window", options.window, "look-ahead window in frames, 2 to 64")
-      ->type_name("N")
-      ->capture_default_str()
-      ->check(CLI::Range(2u, 64u).description(""));
+  zet::tool::addNumberOption(app, "--window", options.window, 2u, 64u, "N", "look-ahead window in frames, 2 to 64");
   app.add_flag("--grey", options.grey, "compress the luma only");
   app.add_flag("--alpha", options.alpha, "keep the alpha channel of raw input");
   std::string soundCodec = "dct";
@@ -56,10 +50,8 @@ std::optional<int> parseOptions(int argc, char** argv, Options& options) {
       ->type_name("dct|fft")
       ->capture_default_str()
       ->check(CLI::IsMember({"dct", "fft"}).description(""));
-  app.add_option("--sound-quality", options.soundQuality, "sound quality, 0 (smallest) to 99")
-      ->type_name("Q")
-      ->capture_default_str()
-      ->check(CLI::Range(0u, 99u).description(""));
+  zet::tool::addNumberOption(app, "--sound-quality", options.soundQuality, 0u, 99u, "Q",
+                             "sound quality, 0 (smallest) to 99");
   app.add_option("--threads", options.threads, "worker threads, 1 to 32 [default: every processor]")
       ->type_name("N")
       ->check(CLI::Range(1u, 32u).description(""));

@@ -5,11 +5,14 @@
 #include <string>
 
 #include "tools/common/exit_status.h"
+#include "tools/common/number_option.h"
 #include "tools/common/output_guard.h"
 #include "tools/common/tool_main.h"
 #include "tools/movra-dump/commands.h"
 
 namespace {
+
+constexpr const char* kScaleHelp = "scale mode: 1..6, 7 for none, 0 keeps the file's";
 
 int dump(int argc, char** argv) {
   CLI::App app{"Shows what a house video file (.mvr) holds and decodes its pictures and sound.", "movra-dump"};
@@ -28,10 +31,7 @@ int dump(int argc, char** argv) {
   video->add_option("OUT", output, "the pixels, e.g. OUT.bgra")->required();
   zet::dump::VideoOptions videoOptions;
   video->add_flag("--alpha", videoOptions.alpha, "fill A from the alpha plane [default: 255]");
-  video->add_option("--scale", videoOptions.scaleMode, "scale mode: 1..6, 7 for none, 0 keeps the file's")
-      ->type_name("MODE")
-      ->capture_default_str()
-      ->check(CLI::Range(0u, 7u).description(""));
+  zet::tool::addNumberOption(*video, "--scale", videoOptions.scaleMode, 0u, 7u, "MODE", kScaleHelp);
   video->add_flag("--overwrite", overwrite, "replace OUT when it exists");
 
   CLI::App* frame = app.add_subcommand("frame", "write one frame as a binary PPM picture (P6), which image viewers open");
@@ -41,10 +41,7 @@ int dump(int argc, char** argv) {
       ->required()
       ->check(CLI::Range(1u, 0xFFFFFFFFu).description(""));
   frame->add_option("OUT", output, "the picture, e.g. OUT.ppm")->required();
-  frame->add_option("--scale", videoOptions.scaleMode, "scale mode: 1..6, 7 for none, 0 keeps the file's")
-      ->type_name("MODE")
-      ->capture_default_str()
-      ->check(CLI::Range(0u, 7u).description(""));
+  zet::tool::addNumberOption(*frame, "--scale", videoOptions.scaleMode, 0u, 7u, "MODE", kScaleHelp);
   frame->add_flag("--overwrite", overwrite, "replace OUT when it exists");
 
   CLI::App* audio = app.add_subcommand(

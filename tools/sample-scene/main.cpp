@@ -9,6 +9,7 @@
 #include "platform/file.h"
 #include "tools/common/exit_status.h"
 #include "tools/common/output_file.h"
+#include "tools/common/number_option.h"
 #include "tools/common/output_guard.h"
 #include "tools/common/picture_size.h"
 #include "tools/common/tool_main.h"
@@ -87,14 +88,8 @@ int sample(int argc, char** argv) {
   app.add_option("OUT.y4m", settings.video, "the clip to write")->required();
   app.add_option("OUT.wav", settings.sound, "the sound track to write")->required();
   zet::tool::addSizeOption(app, settings.size, "picture size [default: 320x240]");
-  app.add_option("--frames", settings.frames, "frames of the clip, 1 to 100000")
-      ->type_name("N")
-      ->capture_default_str()
-      ->check(CLI::Range(1u, 100000u).description(""));
-  app.add_option("--rate", settings.rate, "frames per second, 1 to 1000")
-      ->type_name("N")
-      ->capture_default_str()
-      ->check(CLI::Range(1u, 1000u).description(""));
+  zet::tool::addNumberOption(app, "--frames", settings.frames, 1u, 100000u, "N", "frames of the clip, 1 to 100000");
+  zet::tool::addNumberOption(app, "--rate", settings.rate, 1u, 1000u, "N", "frames per second, 1 to 1000");
   app.add_option("--photo", settings.photo,
                  "the photograph, a binary PPM (P6) [default: media/coffee.ppm beside movra-sample]")
       ->type_name("FILE");
