@@ -1,15 +1,12 @@
 // Flic animations of any shape: open, decode every frame and one past the
 // last (back to frame 1), then go to the middle frame. The reader opens
 // files by name, so each input is written to a file first.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
-#include "platform/file.h"
+#include "fuzz/fuzz_input_file.h"
 #include "zetutil.h"
 
 namespace {
@@ -24,33 +21,14 @@ std::uint32_t field16(const std::uint8_t* data, std::size_t offset) {
   return std::uint32_t{data[offset]} | std::uint32_t{data[offset + 1]} << 8;
 }
 
-// One file per fuzzing process, removed when the process ends.
-struct InputFile {
-  std::string name = platform::temporaryFolder() + "fuzz_flic_reader." + std::to_string(getpid()) + ".flc";
-  ~InputFile() { platform::deleteFile(name.c_str()); }
-};
-
-const std::string& inputName() {
-  static const InputFile file;
-  return file.name;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size >= 12 && (field16(data, 8) > kLargestSide || field16(data, 10) > kLargestSide)) return 0;
-  // Rewritten in place: truncating one file to nothing on every run is slow
-  // on file systems that discard freed blocks.
-  std::FILE* file = std::fopen(inputName().c_str(), "r+b");
-  if (!file) file = std::fopen(inputName().c_str(), "w+b");
-  if (!file) return 0;
-  std::fwrite(data, 1, size, file);
-  std::fflush(file);
-  const bool sized = ftruncate(fileno(file), static_cast<off_t>(size)) == 0;
-  std::fclose(file);
-  if (!sized) return 0;
+  const std::string name = zet::fuzzing::fuzzInputFile(data, size, ".flc");
+  if (name.empty()) return 0;
 
-  FlicReader* reader = ZetFlicOpen(inputName().c_str());
+  FlicReader* reader = ZetFlicOpen(name.c_str());
   if (!reader) return 0;
   // Exactly the size the reader may write, so that a write past it is found.
   std::vector<std::uint8_t> buffer(std::size_t{reader->pitch} * reader->rows);

@@ -4,36 +4,22 @@
 // written to a file first. The reader sees the file's own sizes; the pixel
 // limit, as in the tools, is what keeps pictures small enough for quick runs
 // under the fuzzer's memory limits.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "fuzz/fuzz_input_file.h"
 #include "zetutil/core/pixel_limit.h"
 #include "zetutil/movra/reader/movra_reader.h"
 #include "zetutil/movra/sound/movra_track.h"
-#include "platform/file.h"
 
 namespace {
 
 // 512 x 512: pictures past it are refused by the reader's own check, whose
 // code is the same for every size.
 constexpr std::uint64_t kFuzzPixelLimit = std::uint64_t{1} << 18;
-
-// One file per fuzzing process, removed when the process ends.
-struct InputFile {
-  std::string name = platform::temporaryFolder() + "fuzz_movra_reader." + std::to_string(getpid()) + ".mvr";
-  ~InputFile() { platform::deleteFile(name.c_str()); }
-};
-
-const std::string& inputName() {
-  static const InputFile file;
-  return file.name;
-}
 
 void copyPicture(zet::MovraReader* reader, std::uint32_t format) {
   const std::size_t width = reader->display_width;
@@ -71,13 +57,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::FILE* file = std::fopen(inputName().c_str(), "wb");
-  if (!file) return 0;
-  std::fwrite(data, 1, size, file);
-  std::fclose(file);
+  const std::string name = zet::fuzzing::fuzzInputFile(data, size);
+  if (name.empty()) return 0;
 
   const std::uint32_t flags = size > 0 && data[size - 1] % 2 == 0 ? 0x08104000 : 0x08304000;
-  zet::MovraReader* reader = zet::MovraReaderOpen(inputName().c_str(), flags);
+  zet::MovraReader* reader = zet::MovraReaderOpen(name.c_str(), flags);
   if (!reader) return 0;
   for (std::uint32_t frame = 0; frame < reader->frames; ++frame) {
     zet::MovraReaderDecode(reader);
