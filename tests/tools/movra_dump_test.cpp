@@ -211,6 +211,40 @@ TEST_F(MovraDumpTest, OutputsNeverReplaceTheInputOrAnExistingFile) {
   EXPECT_EQ(zet::testing::readFile(kept).size(), 2 * frameBytes(kWidth));
 }
 
+// A header may claim any size; --max-pixels refuses the picture before the
+// tool sizes its own buffer for it (16384 x 16384 would be 1 GiB of pixels).
+TEST_F(MovraDumpTest, PictureOverMaxPixelsIsRefusedBeforeAnyBufferIsMade) {
+  TestMovie movie;
+  movie.width = movie.height = 16384;
+  movie.videoFlags = 0x00100000;
+  movie.frames = {{{}, std::string(64, 'v')}};
+  const std::string name = dir_.file("huge.mvr");
+  zet::testing::writeFile(name, buildMovraFile(movie));
+  const std::string refusal =
+      "movra-dump: " + name + ": the picture is 16384 x 16384 pixels, more than the limit of 65536 (--max-pixels)\n";
+  const struct {
+    std::string arguments;
+    int status;
+    std::string message;
+  } cases[] = {
+      {"video " + name + " " + dir_.file("out.bgra") + " --alpha --max-pixels 65536", 1, refusal},
+      {"frame " + name + " 1 " + dir_.file("out.ppm") + " --max-pixels 65536", 1, refusal},
+      {"info " + name + " --max-pixels 65536", 0, ""},
+      {"info " + name + " --max-pixels 0", 2,
+       "movra-dump: --max-pixels: Value 0 not in range 1 to 18446744073709551615\nRun movra-dump --help for the options.\n"},
+  };
+  for (const auto& c : cases) {
+    const ToolRun result = run(c.arguments);
+    EXPECT_EQ(result.status, c.status) << c.arguments;
+    EXPECT_EQ(result.err, c.message) << c.arguments;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir_.file("out.bgra")));
+  // The limit counts display pixels: scale mode 4 doubles both sides.
+  const ToolRun doubled = run("video " + writeMovie(0x40000000) + " " + dir_.file("out.bgra") + " --max-pixels 128");
+  EXPECT_EQ(doubled.status, 1);
+  EXPECT_NE(doubled.err.find("32 x 16 pixels, more than the limit of 128"), std::string::npos) << doubled.err;
+}
+
 TEST_F(MovraDumpTest, InputsThatAreNotFilesAreRefusedWithoutWaiting) {
   const std::string fifo = dir_.file("fifo.mvr");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);

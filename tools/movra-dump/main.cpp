@@ -7,6 +7,7 @@
 #include "tools/common/exit_status.h"
 #include "tools/common/number_option.h"
 #include "tools/common/output_guard.h"
+#include "tools/common/pixel_limit_option.h"
 #include "tools/common/tool_main.h"
 #include "tools/movra-dump/commands.h"
 
@@ -52,6 +53,8 @@ int dump(int argc, char** argv) {
   audio->add_option("TRACK", track, "the track, 0 for the first")->required()->check(CLI::Range(0u, 0xFFFFFFFFu).description(""));
   audio->add_option("OUT", output, "the samples, e.g. OUT.pcm")->required();
   audio->add_flag("--overwrite", overwrite, "replace OUT when it exists");
+
+  for (CLI::App* command : {info, video, frame, audio}) zet::tool::addMaxPixelsOption(*command);
 
   if (const std::optional<int> status = zet::tool::parseCommandLine(app, argc, argv)) return *status;
   if (info->parsed()) return zet::dump::runInfo(movie);

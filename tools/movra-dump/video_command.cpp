@@ -8,6 +8,7 @@
 
 #include "tools/common/exit_status.h"
 #include "tools/common/output_file.h"
+#include "tools/common/pixel_limit_option.h"
 #include "tools/common/tool_main.h"
 #include "tools/movra-dump/commands.h"
 #include "tools/movra-dump/open_reader.h"
@@ -29,6 +30,10 @@ int decodeFrames(const std::string& movie, const VideoOptions& options, std::uin
   if (!reader) return zet::tool::kFailed;
   if (last > reader->frames) {
     return zet::tool::fail(movie + " has " + std::to_string(reader->frames) + " frames, not " + std::to_string(last));
+  }
+  // The reader bounds its own planes; this buffer is the tool's.
+  if (const auto refusal = zet::tool::refusePictureSize(reader->display_width, reader->display_height)) {
+    return zet::tool::fail(movie + ": " + *refusal);
   }
   if (!out.isOpen()) return zet::tool::fail("cannot create " + out.name());
   std::vector<std::uint8_t> bitmap(std::size_t{reader->display_width} * reader->display_height * 4);
