@@ -11,6 +11,7 @@
 
 #include "platform/file.h"
 #include "platform/profile_document.h"
+#include "tests/support/test_seed.h"
 #include "tests/platform/scoped_environment.h"
 #include "tests/support/temp_dir.h"
 
@@ -235,7 +236,7 @@ TEST_F(Profile, OversizedFileReadsAsEmptyAndIsNotOverwritten) {
 }
 
 TEST_F(Profile, MalformedFilesReadWithoutHarmAndStayWritable) {
-  std::mt19937 random(12345);
+  std::mt19937 random(zet::testing::testSeed());
   std::string junk(4096, '\0');
   for (char& byte : junk) byte = static_cast<char>(random());
   const std::string cases[] = {

@@ -249,6 +249,7 @@ TEST_F(FlicWriterTest, RefusesAFrameBeyondTheCountTheHeaderHolds) {
 TEST_F(FlicWriterTest, KeepsTheExistingFileWhenAWriteFails) {
   const std::string name = dir_.file("full.flc");
   writeFile(name, "kept");
+  const std::uint32_t seed = zet::testing::testSeed();
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
@@ -258,7 +259,7 @@ TEST_F(FlicWriterTest, KeepsTheExistingFileWhenAWriteFails) {
     setrlimit(RLIMIT_FSIZE, &limit);
     FlicWriter* writer = ZetOFlicCreate(name.c_str(), 320, 200, 100);
     Bytes noise(64000);
-    std::mt19937 random(1);
+    std::mt19937 random(seed);
     for (int frame = 0; frame < 3; ++frame) {
       std::generate(noise.begin(), noise.end(), [&] { return static_cast<std::uint8_t>(random()); });
       ZetOFlicPutNext(writer, noise.data(), nullptr);
