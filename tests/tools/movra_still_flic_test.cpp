@@ -17,16 +17,18 @@ using zet::testing::writeFile;
 
 struct ToolRun {
   int status = -1;
-  std::string out;
+  std::string out, err;
 };
 
 class MovraStillFlicTest : public ::testing::Test {
  protected:
   ToolRun run(const std::string& arguments) {
     const std::string outName = dir_.file("stdout.txt");
-    const std::string command = std::string(MOVRA_STILL_PATH) + " " + arguments + " >" + outName + " 2>/dev/null";
+    const std::string errName = dir_.file("stderr.txt");
+    const std::string command =
+        std::string(MOVRA_STILL_PATH) + " " + arguments + " </dev/null >" + outName + " 2>" + errName;
     const int result = std::system(command.c_str());
-    return {WIFEXITED(result) ? WEXITSTATUS(result) : -1, readFile(outName)};
+    return {WIFEXITED(result) ? WEXITSTATUS(result) : -1, readFile(outName), readFile(errName)};
   }
 
   // A raw PPM whose pixel i has the colour colours[pixels[i]].
@@ -97,6 +99,43 @@ TEST_F(MovraStillFlicTest, TellsFileProblemsFromCommandLineProblems) {
   };
   for (const Case& c : cases) EXPECT_EQ(run(c.arguments).status, c.status) << c.arguments;
   EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+// Every frame's name is checked before the first is written, so a refusal
+// leaves the folder as it was; the animation is a file like any other.
+TEST_F(MovraStillFlicTest, FramesAndAnimationsNeverReplaceAnExistingFileUnasked) {
+  const std::vector<std::string> colours = {{"\x10\x20\x30", 3}, {"\xff\x00\x00", 3}};
+  const std::string first = writePpm("a.ppm", 2, 1, {0, 1}, colours);
+  const std::string second = writePpm("b.ppm", 2, 1, {1, 0}, colours);
+  const std::string flic = dir_.file("out.flc");
+  ASSERT_EQ(run("flic-encode " + flic + " " + first + " " + second).status, 0);
+  const std::string flicBytes = readFile(flic);
+  const std::string frame2 = dir_.file("frame0002.pam");
+  writeFile(frame2, "precious");
+  const struct {
+    std::string arguments, message;
+  } cases[] = {
+      {"flic-encode " + flic + " " + second, flic + " exists; give --overwrite to replace it"},
+      {"flic-encode " + first + ".flc " + first + ".flc --overwrite",
+       first + ".flc is the input " + first + ".flc; choose another output name"},
+      {"flic-decode " + flic + " " + dir_.file("frame"), frame2 + " exists; give --overwrite to replace it"},
+      {"flic-decode " + flic + " " + dir_.file("frame") + " --max-pixels 1",
+       flic + ": the picture is 2 x 1 pixels, more than the limit of 1 (--max-pixels)"},
+  };
+  writeFile(first + ".flc", flicBytes);
+  for (const auto& c : cases) {
+    const ToolRun result = run(c.arguments);
+    EXPECT_EQ(result.status, 1) << c.arguments;
+    EXPECT_EQ(result.err, "movra-still: " + c.message + "\n") << c.arguments;
+  }
+  EXPECT_EQ(readFile(flic), flicBytes);
+  EXPECT_EQ(readFile(frame2), "precious");
+  EXPECT_FALSE(std::filesystem::exists(dir_.file("frame0001.pam")));
+
+  ASSERT_EQ(run("flic-decode " + flic + " " + dir_.file("frame") + " --overwrite --max-pixels 2").status, 0);
+  EXPECT_NE(readFile(frame2), "precious");
+  EXPECT_EQ(run("flic-encode " + flic + " " + second + " --overwrite").status, 0);
+  EXPECT_NE(readFile(flic), flicBytes);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -102,7 +103,7 @@ class MovraStillTest : public ::testing::Test {
   // Our decode of `file` as RGB samples.
   Picture decoded(const std::string& file) {
     const std::string pam = dir_.file("decoded.pam");
-    const ToolRun result = still("decode " + file + " " + pam);
+    const ToolRun result = still("decode " + file + " " + pam + " --overwrite");
     EXPECT_EQ(result.status, 0) << file << ": " << result.err;
     return parseNetpbm(zet::testing::readFile(pam));
   }
@@ -163,6 +164,58 @@ TEST_F(MovraStillTest, ExitStatusSaysWhetherTheFilesOrTheCommandLineWereWrong) {
       EXPECT_FALSE(result.err.empty()) << c.arguments;
     }
   }
+}
+
+// A file the tool writes is never an input and never replaces a file unless
+// asked to; without a terminal there is no one to ask.
+TEST_F(MovraStillTest, OutputsNeverReplaceTheInputOrAnExistingFile) {
+  const std::string c13 = sources_("c13.ppm");
+  const std::string bmp = dir_.file("c13.bmp");
+  ASSERT_EQ(still("encode " + c13 + " " + bmp).status, 0);
+  const std::string kept = dir_.file("kept.pam");
+  zet::testing::writeFile(kept, "precious");
+  std::filesystem::create_hard_link(c13, dir_.file("c13-link.bmp"));
+  const std::string bmpBytes = zet::testing::readFile(bmp);
+  const struct {
+    std::string arguments, message;
+  } cases[] = {
+      {"decode " + bmp + " " + kept, kept + " exists; give --overwrite to replace it"},
+      {"encode " + c13 + " " + bmp, bmp + " exists; give --overwrite to replace it"},
+      {"decode " + bmp + " " + dir_.file("./c13.bmp") + " --overwrite",
+       dir_.file("./c13.bmp") + " is the input " + bmp + "; choose another output name"},
+      {"encode " + c13 + " " + dir_.file("c13-link.bmp") + " --overwrite",
+       dir_.file("c13-link.bmp") + " is the input " + c13 + "; choose another output name"},
+      {"encode " + c13 + " " + dir_.file("absent/out.bmp"), "the folder " + dir_.file("absent") + " does not exist"},
+  };
+  for (const auto& c : cases) {
+    const ToolRun result = still(c.arguments);
+    EXPECT_EQ(result.status, 1) << c.arguments;
+    EXPECT_EQ(result.err, "movra-still: " + c.message + "\n") << c.arguments;
+  }
+  EXPECT_EQ(zet::testing::readFile(kept), "precious");
+  EXPECT_EQ(zet::testing::readFile(bmp), bmpBytes);
+  EXPECT_EQ(zet::testing::readFile(c13).rfind("P6", 0), 0u);
+  const ToolRun replaced = still("decode " + bmp + " " + kept + " --overwrite");
+  EXPECT_EQ(replaced.status, 0) << replaced.err;
+  EXPECT_EQ(parseNetpbm(zet::testing::readFile(kept)).width, 37u);
+}
+
+// The still readers allow far larger pictures; --max-pixels is checked
+// against the header's size before any pixel is decoded.
+TEST_F(MovraStillTest, MaxPixelsRefusesLargerPicturesBeforeDecoding) {
+  const std::string source = dir_.file("big.ppm");
+  zet::testing::writeFile(source, ppm(512, 512, [](auto x, auto y) { return (x ^ y) & 1 ? 0xFF0000u : 0x0000FFu; }));
+  const std::string bmp = dir_.file("big.bmp");
+  ASSERT_EQ(still("encode " + source + " " + bmp).status, 0);
+  const std::string pam = dir_.file("big.pam");
+  const ToolRun refused = still("decode " + bmp + " " + pam + " --max-pixels 65536");
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err,
+            "movra-still: " + bmp + ": the picture is 512 x 512 pixels, more than the limit of 65536 (--max-pixels)\n");
+  EXPECT_FALSE(std::filesystem::exists(pam));
+  EXPECT_EQ(still("probe " + bmp + " --max-pixels 65536").status, 0);
+  const ToolRun allowed = still("decode " + bmp + " " + pam + " --max-pixels 262144");
+  EXPECT_EQ(allowed.status, 0) << allowed.err;
 }
 
 // Files the netpbm converters made decode to what netpbm decodes them to.
@@ -230,7 +283,7 @@ TEST_F(MovraStillTest, PeersReadOurFiles) {
   for (const auto& c : cases) {
     const std::string source = c.source == std::string("photo.ppm") ? photo : sources_(c.source);
     const std::string file = dir_.file(std::string("ours") + c.extension);
-    const ToolRun encoded = still("encode " + source + " " + file + " " + c.options);
+    const ToolRun encoded = still("encode " + source + " " + file + " " + c.options + " --overwrite");
     ASSERT_EQ(encoded.status, 0) << c.source << " " << c.options << ": " << encoded.err;
     const ToolRun read = run(c.reader, file + " | ppmtoppm");
     EXPECT_EQ(read.status, 0) << c.reader << " " << c.source << " " << c.options << ": " << read.err;

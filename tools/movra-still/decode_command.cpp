@@ -2,6 +2,7 @@
 // the alpha channel when the picture has one.
 #include <memory>
 
+#include "tools/common/pixel_limit_option.h"
 #include "tools/movra-still/commands.h"
 #include "tools/movra-still/netpbm_file.h"
 #include "zetutil/media/still/still_file.h"
@@ -12,12 +13,22 @@ namespace zet::still_tool {
 
 namespace {
 
-int runDecode(const std::string& name, const std::string& output) {
+struct DecodeOptions {
+  std::string input;
+  std::string output;
+  bool overwrite = false;
+};
+
+int runDecode(const DecodeOptions& options) {
+  const std::string& name = options.input;
+  const std::string& output = options.output;
+  if (const std::optional<int> refused = refuseStillOutput(output, {name}, options.overwrite)) return *refused;
   still::ByteBuffer bytes;
   if (still::readStillFile(name.c_str(), bytes) != still::kStillOk) return fileProblem(name, still::stillReason());
   still::StillProbe probe;
   const still::StillFormat* format = still::detectStillFormat(bytes, probe);
   if (format == nullptr) return fileProblem(name, still::stillReason());
+  if (const auto refusal = tool::refusePictureSize(probe.width, probe.height)) return fileProblem(name, *refusal);
   still::ImageDescriptor image, alpha;
   if (format->read(bytes, image, &alpha) != still::kStillOk) return fileProblem(name, still::stillReason());
 
@@ -39,12 +50,14 @@ int runDecode(const std::string& name, const std::string& output) {
 
 }  // namespace
 
-void addDecodeVerb(CLI::App& app, int& status) {
+void addDecodeVerb(CLI::App& app, std::vector<Verb>& verbs) {
   CLI::App* verb = app.add_subcommand("decode", "Write the picture as a PAM (RGB, or RGB_ALPHA with alpha)");
-  auto files = std::make_shared<std::pair<std::string, std::string>>();
-  verb->add_option("FILE", files->first, "A still picture")->required();
-  verb->add_option("OUT", files->second, "The PAM to write")->required();
-  verb->callback([&status, files] { status = runDecode(files->first, files->second); });
+  auto options = std::make_shared<DecodeOptions>();
+  verb->add_option("FILE", options->input, "A still picture")->required();
+  verb->add_option("OUT", options->output, "The PAM to write")->required();
+  addOverwriteFlag(*verb, options->overwrite);
+  tool::addMaxPixelsOption(*verb);
+  verbs.push_back({verb, [options] { return runDecode(*options); }});
 }
 
 }  // namespace zet::still_tool

@@ -30,6 +30,7 @@ struct OutputKind {
 constexpr std::array kOutputKinds{
     OutputKind{".bmp", "bmp", 0, false, false},
     OutputKind{".pcx", "pcx", 0, false, false},
+    OutputKind{".rla", "rla", 0, false, false},  // read only: refused by name
     OutputKind{".tga", "tga", 1, true, false},
 };
 
@@ -51,6 +52,7 @@ struct EncodeOptions {
   std::optional<std::uint32_t> bits;
   std::optional<std::int32_t> option;
   std::int32_t quality = 100;
+  bool overwrite = false;
 };
 
 // The picture's colours in order of first appearance, or nullopt past 256.
@@ -108,7 +110,12 @@ std::uint32_t defaultBits(const RgbPicture& picture, const OutputKind& kind) {
 }
 
 int runEncode(const EncodeOptions& options) {
+  if (const std::optional<int> refused = refuseStillOutput(options.output, {options.input}, options.overwrite)) {
+    return *refused;
+  }
   const OutputKind& kind = *outputKindOf(options.output);
+  const still::StillFormat* format = still::stillFormatNamed(kind.format);
+  if (format->write == nullptr) return fileProblem(options.output, "pictures of this format are read, never written");
   RgbPicture picture;
   if (std::string reason = readNetpbm(options.input.c_str(), picture); !reason.empty()) {
     return fileProblem(options.input, reason);
@@ -117,7 +124,6 @@ int runEncode(const EncodeOptions& options) {
   still::ImageDescriptor image;
   if (buildImage(picture, bits, image) != still::kStillOk) return fileProblem(options.input, still::stillReason());
   const std::int32_t option = kind.optionIsQuality ? options.quality : options.option.value_or(kind.defaultOption);
-  const still::StillFormat* format = still::stillFormatNamed(kind.format);
   if (format->write(options.output.c_str(), image, option) != still::kStillOk) {
     return fileProblem(options.output, still::stillReason());
   }
@@ -126,7 +132,7 @@ int runEncode(const EncodeOptions& options) {
 
 }  // namespace
 
-void addEncodeVerb(CLI::App& app, int& status) {
+void addEncodeVerb(CLI::App& app, std::vector<Verb>& verbs) {
   CLI::App* verb = app.add_subcommand("encode", "Write a netpbm picture in the format of OUT's extension");
   auto options = std::make_shared<EncodeOptions>();
   verb->add_option("IN", options->input, "A PBM, PGM, PPM or PAM picture")->required();
@@ -138,7 +144,8 @@ void addEncodeVerb(CLI::App& app, int& status) {
   verb->add_option("--bits", options->bits, "Depth of the written picture")->check(CLI::IsMember({1, 4, 8, 24}));
   verb->add_option("--option", options->option, "The writer's option (BMP 0, TGA 1 by default)");
   verb->add_option("--quality", options->quality, "JPEG quality")->check(CLI::Range(1, 100));
-  verb->callback([&status, options] { status = runEncode(*options); });
+  addOverwriteFlag(*verb, options->overwrite);
+  verbs.push_back({verb, [options] { return runEncode(*options); }});
 }
 
 }  // namespace zet::still_tool

@@ -11,9 +11,11 @@
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
+#include "tools/common/pixel_limit_option.h"
 #include "tools/movra-still/commands.h"
 #include "tools/movra-still/netpbm_file.h"
 #include "zetutil/media/flic/flic_format.h"
@@ -49,9 +51,30 @@ int runInfo(const std::string& name) {
   return kDone;
 }
 
-int runDecode(const std::string& name, const std::string& prefix) {
+struct DecodeOptions {
+  std::string input;
+  std::string prefix;
+  bool overwrite = false;
+};
+
+std::string frameName(const std::string& prefix, std::uint32_t frame) {
+  char number[16];
+  std::snprintf(number, sizeof number, "%04u", frame);
+  return prefix + number + ".pam";
+}
+
+int runDecode(const DecodeOptions& options) {
+  const std::string& name = options.input;
   const Reader reader = openFlic(name);
   if (!reader) return fileProblem(name, "not a flic animation");
+  if (const auto refusal = tool::refusePictureSize(reader->width, reader->height)) return fileProblem(name, *refusal);
+  // Every name is cleared before the first frame is written, so that a
+  // refusal leaves no partial set of frames behind.
+  for (std::uint32_t frame = 1; frame <= reader->frames; ++frame) {
+    if (const std::optional<int> refused = refuseStillOutput(frameName(options.prefix, frame), {name}, options.overwrite)) {
+      return *refused;
+    }
+  }
   std::vector<std::uint8_t> buffer(std::size_t{reader->pitch} * reader->rows);
   RgbPicture picture{reader->width, reader->height, {}};
   for (std::uint32_t frame = 1; frame <= reader->frames; ++frame) {
@@ -64,9 +87,7 @@ int runDecode(const std::string& name, const std::string& prefix) {
         picture.rgb.insert(picture.rgb.end(), colour, colour + 3);
       }
     }
-    char number[16];
-    std::snprintf(number, sizeof number, "%04u", frame);
-    const std::string output = prefix + number + ".pam";
+    const std::string output = frameName(options.prefix, frame);
     if (!writePam(output.c_str(), picture, nullptr)) return fileProblem(output, "cannot write the file");
   }
   return kDone;
@@ -76,6 +97,7 @@ struct EncodeOptions {
   std::string output;
   std::int32_t speed = 100;
   std::vector<std::string> inputs;
+  bool overwrite = false;
 };
 
 // One palette for all frames: colours numbered in order of first appearance.
@@ -104,6 +126,9 @@ class SharedPalette {
 };
 
 int runEncode(const EncodeOptions& options) {
+  if (const std::optional<int> refused = refuseStillOutput(options.output, options.inputs, options.overwrite)) {
+    return *refused;
+  }
   std::vector<RgbPicture> pictures(options.inputs.size());
   for (std::size_t input = 0; input < pictures.size(); ++input) {
     const std::string& name = options.inputs[input];
@@ -145,17 +170,21 @@ bool isFlicName(const std::string& name) {
 
 }  // namespace
 
-void addFlicVerbs(CLI::App& app, int& status) {
+void addFlicVerbs(CLI::App& app, std::vector<Verb>& verbs) {
   CLI::App* info = app.add_subcommand("flic-info", "Print a flic's width, height, frames, speed and rate code as JSON");
   auto infoFile = std::make_shared<std::string>();
   info->add_option("FILE", *infoFile, "A flic animation")->required();
-  info->callback([&status, infoFile] { status = runInfo(*infoFile); });
+  // The header alone is read, so any size is described.
+  tool::addMaxPixelsOption(*info);
+  verbs.push_back({info, [infoFile] { return runInfo(*infoFile); }});
 
   CLI::App* decode = app.add_subcommand("flic-decode", "Write every frame of a flic as PREFIX0001.pam, ...");
-  auto decodeFiles = std::make_shared<std::pair<std::string, std::string>>();
-  decode->add_option("FILE", decodeFiles->first, "A flic animation")->required();
-  decode->add_option("PREFIX", decodeFiles->second, "The frames' names before their number")->required();
-  decode->callback([&status, decodeFiles] { status = runDecode(decodeFiles->first, decodeFiles->second); });
+  auto decodeOptions = std::make_shared<DecodeOptions>();
+  decode->add_option("FILE", decodeOptions->input, "A flic animation")->required();
+  decode->add_option("PREFIX", decodeOptions->prefix, "The frames' names before their number")->required();
+  addOverwriteFlag(*decode, decodeOptions->overwrite);
+  tool::addMaxPixelsOption(*decode);
+  verbs.push_back({decode, [decodeOptions] { return runDecode(*decodeOptions); }});
 
   CLI::App* encode = app.add_subcommand("flic-encode", "Write netpbm pictures of one size as an FLC animation");
   auto options = std::make_shared<EncodeOptions>();
@@ -168,7 +197,8 @@ void addFlicVerbs(CLI::App& app, int& status) {
                      "Milliseconds per frame, or minus the frame period in units of 10 microseconds (-3337: 29.97 "
                      "frames per second)");
   encode->add_option("IN", options->inputs, "PBM, PGM, PPM or PAM pictures, one per frame")->required();
-  encode->callback([&status, options] { status = runEncode(*options); });
+  addOverwriteFlag(*encode, options->overwrite);
+  verbs.push_back({encode, [options] { return runEncode(*options); }});
 }
 
 }  // namespace zet::still_tool

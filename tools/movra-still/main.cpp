@@ -10,27 +10,27 @@ namespace {
 using namespace zet::still_tool;
 
 // One line per verb.
-constexpr AddVerb kVerbs[] = {
+constexpr AddVerbs kVerbs[] = {
     addProbeVerb,
     addDecodeVerb,
     addEncodeVerb,
     addFlicVerbs,
 };
 
+int still(int argc, char** argv) {
+  CLI::App app{"Probes, decodes and encodes still pictures and flic animations.", "movra-still"};
+  app.require_subcommand(1);
+  std::vector<Verb> verbs;
+  for (const AddVerbs addVerbs : kVerbs) addVerbs(app, verbs);
+  if (const std::optional<int> status = zet::tool::parseCommandLine(app, argc, argv)) return *status;
+  for (const Verb& verb : verbs) {
+    if (verb.command->parsed()) return verb.run();
+  }
+  return zet::tool::kUsage;  // require_subcommand makes parsing fail first
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  return zet::tool::runTool("movra-still", [&] {
-    CLI::App app{"movra-still: still pictures through zetutil's still-image codecs"};
-    app.require_subcommand(1);
-    int status = kDone;
-    for (const AddVerb addVerb : kVerbs) addVerb(app, status);
-    try {
-      app.parse(argc, argv);
-    } catch (const CLI::ParseError& error) {
-      const int helpStatus = app.exit(error);
-      return error.get_exit_code() == 0 ? helpStatus : kCommandLine;
-    }
-    return status;
-  });
+  return zet::tool::runTool("movra-still", [&] { return still(argc, argv); });
 }

@@ -3,7 +3,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
-#include "tools/common/tool_main.h"
+#include "tools/common/pixel_limit_option.h"
 #include "tools/movra-still/commands.h"
 #include "zetutil/media/still/still_file.h"
 #include "zetutil/media/still/still_format.h"
@@ -31,13 +31,13 @@ int runProbe(const std::string& name) {
 
 }  // namespace
 
-void addProbeVerb(CLI::App& app, int& status) {
+void addProbeVerb(CLI::App& app, std::vector<Verb>& verbs) {
   CLI::App* verb = app.add_subcommand("probe", "Print the format, width, height, delivered bits and alpha as JSON");
   auto file = std::make_shared<std::string>();
   verb->add_option("FILE", *file, "A still picture")->required();
-  verb->callback([&status, file] { status = runProbe(*file); });
+  // Probing reads the header only, so any size is described.
+  tool::addMaxPixelsOption(*verb);
+  verbs.push_back({verb, [file] { return runProbe(*file); }});
 }
-
-int fileProblem(const std::string& name, const std::string& reason) { return tool::fail(name + ": " + reason); }
 
 }  // namespace zet::still_tool
