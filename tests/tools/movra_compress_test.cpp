@@ -248,6 +248,51 @@ TEST_F(MovraCompressTest, CtrlCKeepsAValidFileAndExitsCancelled) {
   EXPECT_FALSE(std::filesystem::exists(out + ".tmp"));
 }
 
+// The encoder's last report comes from closing the file: when the finished
+// file cannot replace the destination (here a folder made after the tool
+// checked the name), the file stays under its temporary name, which the
+// message gives, and the job has failed. A pipe of one page holds the
+// progress lines, so the tool waits for the test to read them and cannot
+// reach the end before the folder is there.
+TEST_F(MovraCompressTest, DestinationThatCannotBeReplacedAtTheEndIsAnErrorNamingWhereTheFileIs) {
+  zet::testing::writeY4m(file("in.y4m"), 32, 16, 400);
+  int progress[2];
+  ASSERT_EQ(pipe(progress), 0);
+  ASSERT_GT(fcntl(progress[1], F_SETPIPE_SZ, 4096), 0);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, progress[1], STDERR_FILENO);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, file("summary.txt").c_str(), O_WRONLY | O_CREAT, 0600);
+  posix_spawn_file_actions_addclose(&actions, progress[0]);
+  const std::string in = file("in.y4m"), out = file("out.mvr");
+  std::vector<char*> argv{const_cast<char*>(MOVRA_COMPRESS_PATH), const_cast<char*>(in.c_str()),
+                          const_cast<char*>(out.c_str()), nullptr};
+  pid_t child = 0;
+  ASSERT_EQ(posix_spawn(&child, MOVRA_COMPRESS_PATH, &actions, nullptr, argv.data(), environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  close(progress[1]);
+  std::string err;
+  char buffer[64];
+  for (ssize_t got; err.find("frame 2/") == std::string::npos && (got = read(progress[0], buffer, sizeof buffer)) > 0;) {
+    err.append(buffer, static_cast<std::size_t>(got));
+  }
+  std::filesystem::create_directory(out);
+  zet::testing::writeFile(out + "/kept", "x");
+  for (ssize_t got; (got = read(progress[0], buffer, sizeof buffer)) > 0;) err.append(buffer, static_cast<std::size_t>(got));
+  close(progress[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_NE(err.find("frame 400/400"), std::string::npos);
+  EXPECT_NE(err.find("\nmovra-compress: Movra couldn't overwrite, '" + out + "', so the new Movra file is called: '" +
+                     out + ".tmp'.\n"),
+            std::string::npos)
+      << err;
+  EXPECT_EQ(info(out + ".tmp")["header"]["frames"], 400);
+  EXPECT_EQ(readFile(out + "/kept"), "x");
+}
+
 // On a terminal the tool asks before replacing a file; Enter means No.
 // script(1) gives the tool a terminal and types the answer.
 TEST_F(MovraCompressTest, AsksOnATerminalBeforeReplacingWithNoAsTheDefault) {

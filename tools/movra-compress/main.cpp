@@ -32,11 +32,18 @@ void onInterrupt(int) { interrupted = true; }
 struct Progress {
   bool quiet = false;
   bool terminal = false;
+  std::atomic<bool> lineOpen = false;  // a terminal's progress line waits for its end
   std::uint32_t frames = 0;
   std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
-  std::string lastError;
+  // The encoder's error reports, each printed when it came; the encoder's
+  // worker threads may report too.
+  std::atomic<std::uint32_t> errors = 0;
 };
 Progress progress;
+
+void endProgressLine() {
+  if (progress.lineOpen.exchange(false)) std::fputc('\n', stderr);
+}
 
 double secondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -50,11 +57,27 @@ void showProgress(std::int32_t frame) {
   std::fprintf(stderr, "%sframe %d/%u (%.0f%%) %.1f fps, %.0f s left%s", progress.terminal ? "\r" : "", frame + 1,
                progress.frames, 100.0 * (frame + 1) / std::max<std::uint32_t>(progress.frames, 1), speed, left,
                progress.terminal ? "   " : "\n");
+  progress.lineOpen = progress.terminal;
+}
+
+// The encoder reports errors from creation to close (a destination it could
+// not replace is reported by the close, with the name the file was left
+// under); each one is printed as it comes and fails the job.
+void reportEncoderError(const char* text) {
+  endProgressLine();
+  zet::tool::note(text);
+  ++progress.errors;
+}
+
+// kFailed; `message` is printed only when the encoder said nothing itself.
+int failUnlessReported(const std::string& message) {
+  if (progress.errors > 0) return zet::tool::kFailed;
+  return fail(message);
 }
 
 int32_t ZET_CALL onStatus(uint32_t kind, void* subject, const char* text) {
   if (kind == 2) {
-    progress.lastError = text;
+    reportEncoderError(text);
     return 0;
   }
   if (std::strcmp(text, "Compressing") == 0) showProgress(static_cast<MovraMakeHandle>(subject)->status_frame);
@@ -134,7 +157,7 @@ int run(const Options& options) {
                             pictures->height, pictures->frames, key, code, pictures->rate.num, pictures->rate.div,
                             static_cast<uint32_t>(tracks.size()), tracks.empty() ? nullptr : tracks.data(),
                             options.window, onStatus));
-  if (!encoder) return fail(progress.lastError.empty() ? "cannot create " + options.output : progress.lastError);
+  if (!encoder) return failUnlessReported("cannot create " + options.output);
   std::uint32_t given = 0;
   do {
     MovraMakePutVideo(encoder.get(), target, maximum, given == 0, pixels.data());
@@ -143,8 +166,8 @@ int run(const Options& options) {
   const bool failed = encoder->failed != 0;
   const std::uint64_t bytes = MovraMakeClose(encoder.release(), 0);
   const double seconds = secondsSince(progress.start);
-  if (!options.quiet && progress.terminal) std::fputc('\n', stderr);
-  if (failed || bytes == 0) return fail(progress.lastError.empty() ? "compression failed" : progress.lastError);
+  endProgressLine();
+  if (failed || bytes == 0 || progress.errors > 0) return failUnlessReported("compression failed");
 
   const std::uint32_t written = framesInFile(options.output);
   std::printf("frames: %u\nbytes: %llu\ndata rate: %.0f bytes/s\nspeed: %.1f fps\n", written,
