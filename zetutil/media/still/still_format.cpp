@@ -3,6 +3,7 @@
 #include <array>
 
 #include "zetutil/media/still/bmp.h"
+#include "zetutil/media/still/gif.h"
 #include "zetutil/media/still/pcx.h"
 #include "zetutil/media/still/still_status.h"
 #include "zetutil/media/still/tga.h"
@@ -18,6 +19,7 @@ constexpr std::array kFormats{
     StillFormat{"bmp", probeBmp, readBmp, writeBmp},
     StillFormat{"pcx", probePcx, readPcx, writePcx},
     StillFormat{"tga", probeTga, readTga, writeTga},
+    StillFormat{"gif", probeGif, readGif, writeGif},
 };
 
 }  // namespace
