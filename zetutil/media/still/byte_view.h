@@ -1,4 +1,4 @@
-// Little-endian reading from a file held in memory. The readers check
+// Little- and big-endian reading from a file held in memory. The readers check
 // `holds` before they read, so the accessors themselves stay unchecked.
 #pragma once
 
@@ -22,6 +22,13 @@ struct ByteView {
   std::uint32_t le32(std::size_t offset) const {
     return std::uint32_t{bytes[offset]} | std::uint32_t{bytes[offset + 1]} << 8 |
            std::uint32_t{bytes[offset + 2]} << 16 | std::uint32_t{bytes[offset + 3]} << 24;
+  }
+  std::uint16_t be16(std::size_t offset) const {
+    return static_cast<std::uint16_t>(bytes[offset] << 8 | bytes[offset + 1]);
+  }
+  std::uint32_t be32(std::size_t offset) const {
+    return std::uint32_t{bytes[offset]} << 24 | std::uint32_t{bytes[offset + 1]} << 16 |
+           std::uint32_t{bytes[offset + 2]} << 8 | std::uint32_t{bytes[offset + 3]};
   }
 };
 

@@ -47,6 +47,16 @@ int createImage(ImageDescriptor& image, std::uint32_t width, std::uint32_t heigh
   return kStillOk;
 }
 
+int createAlphaImage(ImageDescriptor& alpha, std::uint32_t width, std::uint32_t height) {
+  if (const int result = createImage(alpha, width, height, 8); result != kStillOk) return result;
+  for (std::uint32_t i = 0; i < 256; ++i) {
+    const auto level = static_cast<std::uint8_t>(i);
+    alpha.colours[i] = {level, level, level, 0};
+  }
+  alpha.coloursInUse = 256;
+  return kStillOk;
+}
+
 int checkWritable(const ImageDescriptor& image) {
   if (!isDescriptorDepth(image.bits()) || image.info.width < 1 || image.info.height < 1 ||
       image.pitch < paddedRowBytes(image.width(), image.bits()) ||

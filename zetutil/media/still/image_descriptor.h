@@ -72,6 +72,10 @@ std::size_t paddedRowBytes(std::uint32_t width, std::uint32_t bits);
 // readers' limits.
 int createImage(ImageDescriptor& image, std::uint32_t width, std::uint32_t height, std::uint32_t bits);
 
+// An 8-bit picture of that size whose colour table is the 256 grey levels,
+// as the readers deliver alpha.
+int createAlphaImage(ImageDescriptor& alpha, std::uint32_t width, std::uint32_t height);
+
 // 0 when a writer can take the picture: a depth of the descriptor, pixels
 // for every row, and a rectangle inside the picture; else kStillRefused.
 int checkWritable(const ImageDescriptor& image);

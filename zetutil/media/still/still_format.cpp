@@ -5,6 +5,7 @@
 #include "zetutil/media/still/bmp.h"
 #include "zetutil/media/still/gif.h"
 #include "zetutil/media/still/pcx.h"
+#include "zetutil/media/still/rla.h"
 #include "zetutil/media/still/still_status.h"
 #include "zetutil/media/still/tga.h"
 
@@ -12,10 +13,12 @@ namespace zet::still {
 
 namespace {
 
-// Media input's order: RLA, BMP, PCX, TGA, PNG, TIFF, JPEG, GIF. TGA has no
-// signature; its probe takes only headers with a colour-map type of 0 or 1,
-// which the second byte of the later formats' signatures never is.
+// Media input's order: RLA, BMP, PCX, TGA, PNG, TIFF, JPEG, GIF. RLA is read
+// only: its row has no writer. TGA has no signature; its probe takes only
+// headers with a colour-map type of 0 or 1, which the second byte of the
+// later formats' signatures never is.
 constexpr std::array kFormats{
+    StillFormat{"rla", probeRla, readRla, nullptr},
     StillFormat{"bmp", probeBmp, readBmp, writeBmp},
     StillFormat{"pcx", probePcx, readPcx, writePcx},
     StillFormat{"tga", probeTga, readTga, writeTga},

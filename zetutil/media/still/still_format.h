@@ -14,7 +14,7 @@ namespace zet::still {
 struct StillProbe {
   std::uint32_t width = 0;
   std::uint32_t height = 0;
-  std::uint32_t bits = 0;  // the depth the reader delivers: 1, 4, 8, 16 or 24
+  std::uint32_t bits = 0;  // the depth the reader delivers: 1, 4, 8, 16, 24 or 32
   bool alpha = false;      // the reader also fills an 8-bit alpha picture
 };
 
@@ -31,7 +31,7 @@ struct StillFormat {
   std::string_view name;  // "bmp", "pcx", "tga", ...
   ProbeFunction probe;
   ReadFunction read;
-  WriteFunction write;
+  WriteFunction write;  // null for a format that is read only
 };
 
 // Every format in media input's order of detection.

@@ -145,16 +145,6 @@ int readPixels(ByteView file, const TgaHeader& header, PixelSink& sink) {
   return kStillOk;
 }
 
-int createAlpha(const TgaHeader& header, ImageDescriptor& alpha) {
-  if (const int result = createImage(alpha, header.width, header.height, 8); result != kStillOk) return result;
-  for (std::uint32_t i = 0; i < 256; ++i) {
-    const auto level = static_cast<std::uint8_t>(i);
-    alpha.colours[i] = {level, level, level, 0};
-  }
-  alpha.coloursInUse = 256;
-  return kStillOk;
-}
-
 }  // namespace
 
 int probeTga(std::span<const std::uint8_t> file, StillProbe& probe) {
@@ -175,7 +165,7 @@ int readTga(std::span<const std::uint8_t> file, ImageDescriptor& image, ImageDes
   if (!header.hasAlpha()) {
     alpha = nullptr;
   } else if (alpha != nullptr) {
-    if (const int result = createAlpha(header, *alpha); result != kStillOk) return result;
+    if (const int result = createAlphaImage(*alpha, header.width, header.height); result != kStillOk) return result;
   }
   if (header.deliveredBits() == 8) readColourTable(view, header, image);
   PixelSink sink(header, image, alpha);

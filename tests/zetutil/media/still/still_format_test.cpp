@@ -3,6 +3,7 @@
 #include <random>
 
 #include "tests/support/test_seed.h"
+#include "tests/zetutil/media/still/rla_fixture.h"
 #include "tests/zetutil/media/still/still_test_support.h"
 #include "zetutil/media/still/bmp.h"
 #include "zetutil/media/still/pcx.h"
@@ -18,9 +19,10 @@ struct Sample {
   ByteBuffer file;
 };
 
-// One file per format and coding, from the writers.
+// One file per format and coding, from the writers (RLA, which has none,
+// from the tests' own builder).
 std::vector<Sample> samples() {
-  std::vector<Sample> all;
+  std::vector<Sample> all{{"rla", testing::variedRlaFile(13, 7)}};
   auto add = [&](const char* format, int result, ByteBuffer&& file) {
     EXPECT_EQ(result, 0);
     all.push_back({format, std::move(file)});
@@ -45,7 +47,7 @@ std::vector<Sample> samples() {
 TEST(StillFormat, ProbesInMediaInputsOrderFindEachWritersFormat) {
   std::vector<std::string_view> order;
   for (const StillFormat& format : stillFormats()) order.push_back(format.name);
-  EXPECT_EQ(order, (std::vector<std::string_view>{"bmp", "pcx", "tga"}));
+  EXPECT_EQ(order, (std::vector<std::string_view>{"rla", "bmp", "pcx", "tga", "gif"}));
   for (const Sample& sample : samples()) {
     StillProbe probe;
     const StillFormat* format = detectStillFormat(sample.file, probe);
