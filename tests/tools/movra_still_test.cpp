@@ -100,6 +100,15 @@ class MovraStillTest : public ::testing::Test {
   }
   ToolRun still(const std::string& arguments) { return run(MOVRA_STILL_PATH, arguments); }
 
+  // photo256.ppm: a photograph's crop in 256 colours, large enough for an
+  // LZW coder to fill its table many times over.
+  void writePhotoIn256Colours() {
+    const ToolRun made = run("pamcut", std::string("-left 100 -top 100 -width 300 -height 200 ") + ZET_SOURCE_DIR +
+                                           "/tools/sample-scene/media/coffee.ppm | pnmquant 256 >" +
+                                           sources_("photo256.ppm"));
+    ASSERT_EQ(made.status, 0) << made.err;
+  }
+
   // Our decode of `file` as RGB samples.
   Picture decoded(const std::string& file) {
     const std::string pam = dir_.file("decoded.pam");
@@ -153,6 +162,7 @@ TEST_F(MovraStillTest, ExitStatusSaysWhetherTheFilesOrTheCommandLineWereWrong) {
       {"encode " + c200 + " " + dir_.file("a.bmp") + " --bits 4", 1},  // the colours do not fit
       {"encode " + c200 + " " + dir_.file("a.tga") + " --bits 8", 1},  // TGA is 24-bit only
       {"encode " + rgb + " " + dir_.file("a.pcx"), 1},                 // PCX takes no 24-bit picture
+      {"encode " + rgb + " " + dir_.file("a.gif"), 1},                 // nor does GIF
       {"encode " + c200 + " " + dir_.file("a.bmp") + " --bits 24 --option 1", 1},  // RLE8 needs 8 bits
       {"encode " + c200 + " " + dir_.file("no-folder/a.bmp"), 1},
       {"encode " + c200 + " " + dir_.file("A.BMP"), 0},
@@ -237,10 +247,16 @@ TEST_F(MovraStillTest, PeerFilesDecodeAsThePeersDecodeThem) {
       {"ppmtopcx -8bit", "c13.ppm", ".pcx", "pcxtoppm"},    {"ppmtopcx -24bit", "c200.ppm", ".pcx", "pcxtoppm"},
       {"ppmtopcx -planes 4", "c13.ppm", ".pcx", "pcxtoppm"}, {"ppmtopcx", "mono.ppm", ".pcx", "pcxtoppm"},
       {"ppmtopcx", "c200.ppm", ".pcx", "pcxtoppm"},
+      {"pamtogif", "mono.ppm", ".gif", "giftopnm"},         {"pamtogif -interlace", "mono.ppm", ".gif", "giftopnm"},
+      {"pamtogif", "c13.ppm", ".gif", "giftopnm"},          {"pamtogif -interlace", "c200.ppm", ".gif", "giftopnm"},
+      {"pamtogif", "photo256.ppm", ".gif", "giftopnm"},
+      {"pamtogif -interlace", "photo256.ppm", ".gif", "giftopnm"},
   };
-  for (const char* peer : {"ppmtobmp", "bmptopnm", "pamtotga", "tgatoppm", "ppmtopcx", "pcxtoppm", "ppmtopgm", "ppmtoppm"}) {
+  for (const char* peer : {"ppmtobmp", "bmptopnm", "pamtotga", "tgatoppm", "ppmtopcx", "pcxtoppm", "ppmtopgm", "ppmtoppm",
+                           "pamtogif", "giftopnm", "pamcut", "pnmquant"}) {
     if (!havePeer(peer)) GTEST_SKIP() << peer << " is not installed (netpbm)";
   }
+  writePhotoIn256Colours();
   for (const auto& c : cases) {
     const std::string file = dir_.file(std::string("peer") + c.extension);
     const ToolRun made = run("cat", sources_(c.source) + " | " + c.maker);
@@ -257,9 +273,10 @@ TEST_F(MovraStillTest, PeerFilesDecodeAsThePeersDecodeThem) {
 
 // Our files read by the netpbm converters: no complaint and our pixels.
 TEST_F(MovraStillTest, PeersReadOurFiles) {
-  for (const char* peer : {"bmptopnm", "tgatoppm", "pcxtoppm", "pamcut", "ppmtoppm"}) {
+  for (const char* peer : {"bmptopnm", "tgatoppm", "pcxtoppm", "pamcut", "ppmtoppm", "giftopnm", "pnmquant"}) {
     if (!havePeer(peer)) GTEST_SKIP() << peer << " is not installed (netpbm)";
   }
+  writePhotoIn256Colours();
   // A photograph's crop, of many colours.
   const std::string photo = dir_.file("photo.ppm");
   const ToolRun cut = run("pamcut", std::string("-left 200 -top 150 -width 67 -height 45 ") + ZET_SOURCE_DIR +
@@ -279,6 +296,9 @@ TEST_F(MovraStillTest, PeersReadOurFiles) {
       {"photo.ppm", ".tga", "", "tgatoppm"},          {"mono.ppm", ".pcx", "--bits 1", "pcxtoppm"},
       {"c13.ppm", ".pcx", "--bits 4", "pcxtoppm"},    {"c13.ppm", ".pcx", "--bits 8", "pcxtoppm"},
       {"c200.ppm", ".pcx", "", "pcxtoppm"},
+      {"mono.ppm", ".gif", "--bits 1", "giftopnm"},   {"c13.ppm", ".gif", "--bits 4", "giftopnm"},
+      {"c13.ppm", ".gif", "--bits 8", "giftopnm"},    {"c200.ppm", ".gif", "", "giftopnm"},
+      {"photo256.ppm", ".gif", "", "giftopnm"},
   };
   for (const auto& c : cases) {
     const std::string source = c.source == std::string("photo.ppm") ? photo : sources_(c.source);

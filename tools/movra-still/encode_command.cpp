@@ -29,6 +29,7 @@ struct OutputKind {
 
 constexpr std::array kOutputKinds{
     OutputKind{".bmp", "bmp", 0, false, false},
+    OutputKind{".gif", "gif", 0, false, false},
     OutputKind{".pcx", "pcx", 0, false, false},
     OutputKind{".rla", "rla", 0, false, false},  // read only: refused by name
     OutputKind{".tga", "tga", 1, true, false},
