@@ -6,6 +6,7 @@
 #include "tests/zetutil/media/still/rla_fixture.h"
 #include "tests/zetutil/media/still/still_test_support.h"
 #include "zetutil/media/still/bmp.h"
+#include "zetutil/media/still/gif.h"
 #include "zetutil/media/still/pcx.h"
 #include "zetutil/media/still/still_format.h"
 #include "zetutil/media/still/still_status.h"
@@ -40,6 +41,10 @@ std::vector<Sample> samples() {
   for (std::int32_t option : {0, 1}) {
     ByteBuffer file;
     add("tga", encodeTga(testing::variedPicture(13, 7, 24), option, file), std::move(file));
+  }
+  for (std::uint32_t bits : {1u, 4u, 8u}) {
+    ByteBuffer file;
+    add("gif", encodeGif(testing::variedPicture(13, 7, bits), file), std::move(file));
   }
   return all;
 }
