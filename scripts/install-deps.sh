@@ -8,7 +8,7 @@ packages=(
   zlib1g-dev qt6-base-dev
   libcli11-dev nlohmann-json3-dev
   clang libclang-rt-14-dev
-  netpbm  # the still-image tests compare with its converters
+  netpbm pngcheck  # the still-image tests compare with their converters and checkers
 )
 
 missing=()

@@ -315,4 +315,100 @@ TEST_F(MovraStillTest, PeersReadOurFiles) {
   }
 }
 
+// Each pixel as red, green, blue and alpha, from an RGB or grey picture
+// with or without alpha (opaque without).
+std::string rgbaSamples(const Picture& picture) {
+  const bool grey = picture.depth <= 2;
+  const bool hasAlpha = picture.depth == 2 || picture.depth == 4;
+  std::string rgba;
+  for (std::size_t at = 0; at + picture.depth <= picture.samples.size(); at += picture.depth) {
+    const char* p = picture.samples.data() + at;
+    rgba += grey ? std::string(3, p[0]) : std::string(p, 3);
+    rgba += hasAlpha ? p[picture.depth - 1] : '\xFF';
+  }
+  return rgba;
+}
+
+// PNG files of every colour type, depth, interlacing and transparency the
+// peer makes decode to its pixels and alpha.
+TEST_F(MovraStillTest, PeerPngFilesDecodeAsThePeerDecodesThem) {
+  for (const char* peer : {"pnmtopng", "pngtopam", "pamdepth", "ppmtopgm"}) {
+    if (!havePeer(peer)) GTEST_SKIP() << peer << " is not installed (netpbm)";
+  }
+  const std::string mask = dir_.file("mask.pgm");
+  ASSERT_EQ(run("ppmtopgm", sources_("grey.ppm") + " >" + mask).status, 0);
+  const struct {
+    std::string maker;
+    const char* source;
+    bool alpha;
+  } cases[] = {
+      {"pnmtopng", "c13.ppm", false},
+      {"pnmtopng", "c200.ppm", false},
+      {"pnmtopng", "rgb.ppm", false},
+      {"pamdepth 65535 | pnmtopng", "rgb.ppm", false},
+      {"ppmtopgm | pamdepth 1 | pnmtopng", "grey.ppm", false},
+      {"ppmtopgm | pamdepth 3 | pnmtopng", "grey.ppm", false},
+      {"ppmtopgm | pamdepth 15 | pnmtopng", "grey.ppm", false},
+      {"ppmtopgm | pnmtopng", "grey.ppm", false},
+      {"ppmtopgm | pamdepth 65535 | pnmtopng", "grey.ppm", false},
+      {"ppmtopgm | pamdepth 1000 | pnmtopng", "grey.ppm", false},  // 16-bit samples off the 257 steps
+      {"pnmtopng -interlace", "rgb.ppm", false},
+      {"pnmtopng -interlace", "c13.ppm", false},
+      {"ppmtopgm | pamdepth 3 | pnmtopng -interlace", "grey.ppm", false},
+      {"pnmtopng -transparent =#000000", "mono.ppm", true},
+      {"pnmtopng -transparent =#000000", "rgb.ppm", true},
+      {"ppmtopgm | pnmtopng -transparent =#000000", "grey.ppm", true},
+      {"pnmtopng -alpha=" + mask, "rgb.ppm", true},
+      {"ppmtopgm | pnmtopng -alpha=" + mask, "grey.ppm", true},
+      {"pamdepth 65535 | pnmtopng -alpha=" + mask, "rgb.ppm", true},
+      {"pnmtopng -alpha=" + mask, "c13.ppm", true},
+  };
+  for (const auto& c : cases) {
+    const std::string file = dir_.file("peer.png");
+    const ToolRun made = run("cat", sources_(c.source) + " | " + c.maker + " >" + file);
+    ASSERT_EQ(made.status, 0) << c.maker << ": " << made.err;
+    const ToolRun probe = still("probe " + file);
+    ASSERT_EQ(probe.status, 0) << c.maker << ": " << probe.err;
+    EXPECT_EQ(nlohmann::json::parse(probe.out)["alpha"], c.alpha ? 1 : 0) << c.maker;
+    const ToolRun read = run("pngtopam", "-alphapam " + file + " | pamdepth 255");
+    ASSERT_EQ(read.status, 0) << c.maker << ": " << read.err;
+    const Picture expected = parseNetpbm(read.out);
+    const Picture ours = decoded(file);
+    EXPECT_EQ(ours.width, expected.width) << c.maker;
+    EXPECT_TRUE(rgbaSamples(ours) == rgbaSamples(expected)) << c.maker << " " << c.source;
+  }
+}
+
+// Our PNG files pass the checker and the peer reads our pixels from them.
+TEST_F(MovraStillTest, PeersReadOurPngFiles) {
+  for (const char* peer : {"pngcheck", "pngtopam", "pamcut", "ppmtoppm"}) {
+    if (!havePeer(peer)) GTEST_SKIP() << peer << " is not installed (netpbm, pngcheck)";
+  }
+  const std::string photo = dir_.file("photo.ppm");
+  const ToolRun cut = run("pamcut", std::string("-left 200 -top 150 -width 67 -height 45 ") + ZET_SOURCE_DIR +
+                                        "/tools/sample-scene/media/coffee.ppm");
+  ASSERT_EQ(cut.status, 0) << cut.err;
+  zet::testing::writeFile(photo, cut.out);
+  const struct {
+    std::string source;
+    const char* options;
+  } cases[] = {
+      {sources_("mono.ppm"), "--bits 1"}, {sources_("c13.ppm"), "--bits 4"}, {sources_("c200.ppm"), ""},
+      {sources_("rgb.ppm"), ""},          {sources_("c13.ppm"), "--bits 24"}, {photo, ""},
+  };
+  for (const auto& c : cases) {
+    const std::string file = dir_.file("ours" + std::to_string(&c - cases) + ".png");
+    const ToolRun encoded = still("encode " + c.source + " " + file + " " + c.options);
+    ASSERT_EQ(encoded.status, 0) << c.source << " " << c.options << ": " << encoded.err;
+    const ToolRun check = run("pngcheck", "-v " + file);
+    EXPECT_EQ(check.status, 0) << c.source << " " << c.options << ": " << check.out;
+    const ToolRun read = run("pngtopam", file + " | ppmtoppm");
+    EXPECT_EQ(read.status, 0) << c.source << " " << c.options << ": " << read.err;
+    EXPECT_TRUE(read.err.empty()) << read.err;
+    const Picture expected = parseNetpbm(zet::testing::readFile(c.source));
+    EXPECT_TRUE(parseNetpbm(read.out).samples == expected.samples) << c.source << " " << c.options;
+    EXPECT_TRUE(decoded(file).samples == expected.samples) << c.source << " " << c.options;
+  }
+}
+
 }  // namespace

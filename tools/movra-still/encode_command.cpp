@@ -31,6 +31,7 @@ constexpr std::array kOutputKinds{
     OutputKind{".bmp", "bmp", 0, false, false},
     OutputKind{".gif", "gif", 0, false, false},
     OutputKind{".pcx", "pcx", 0, false, false},
+    OutputKind{".png", "png", 0, false, false},
     OutputKind{".rla", "rla", 0, false, false},  // read only: refused by name
     OutputKind{".tga", "tga", 1, true, false},
 };

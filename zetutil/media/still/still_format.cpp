@@ -5,6 +5,7 @@
 #include "zetutil/media/still/bmp.h"
 #include "zetutil/media/still/gif.h"
 #include "zetutil/media/still/pcx.h"
+#include "zetutil/media/still/png.h"
 #include "zetutil/media/still/rla.h"
 #include "zetutil/media/still/still_status.h"
 #include "zetutil/media/still/tga.h"
@@ -22,6 +23,7 @@ constexpr std::array kFormats{
     StillFormat{"bmp", probeBmp, readBmp, writeBmp},
     StillFormat{"pcx", probePcx, readPcx, writePcx},
     StillFormat{"tga", probeTga, readTga, writeTga},
+    StillFormat{"png", probePng, readPng, writePng},
     StillFormat{"gif", probeGif, readGif, writeGif},
 };
 

@@ -8,6 +8,7 @@
 #include "zetutil/media/still/bmp.h"
 #include "zetutil/media/still/gif.h"
 #include "zetutil/media/still/pcx.h"
+#include "zetutil/media/still/png.h"
 #include "zetutil/media/still/still_format.h"
 #include "zetutil/media/still/still_status.h"
 #include "zetutil/media/still/tga.h"
@@ -42,6 +43,10 @@ std::vector<Sample> samples() {
     ByteBuffer file;
     add("tga", encodeTga(testing::variedPicture(13, 7, 24), option, file), std::move(file));
   }
+  for (std::uint32_t bits : {1u, 4u, 8u, 24u}) {
+    ByteBuffer file;
+    add("png", encodePng(testing::variedPicture(13, 7, bits), file), std::move(file));
+  }
   for (std::uint32_t bits : {1u, 4u, 8u}) {
     ByteBuffer file;
     add("gif", encodeGif(testing::variedPicture(13, 7, bits), file), std::move(file));
@@ -52,7 +57,7 @@ std::vector<Sample> samples() {
 TEST(StillFormat, ProbesInMediaInputsOrderFindEachWritersFormat) {
   std::vector<std::string_view> order;
   for (const StillFormat& format : stillFormats()) order.push_back(format.name);
-  EXPECT_EQ(order, (std::vector<std::string_view>{"rla", "bmp", "pcx", "tga", "gif"}));
+  EXPECT_EQ(order, (std::vector<std::string_view>{"rla", "bmp", "pcx", "tga", "png", "gif"}));
   for (const Sample& sample : samples()) {
     StillProbe probe;
     const StillFormat* format = detectStillFormat(sample.file, probe);
