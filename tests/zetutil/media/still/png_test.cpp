@@ -42,37 +42,12 @@ struct PngBytes {
   void put32(std::uint32_t v) { bytes.insert(bytes.end(), {std::uint8_t(v >> 24), std::uint8_t(v >> 16), std::uint8_t(v >> 8), std::uint8_t(v)}); }
 };
 
-std::vector<std::uint8_t> alphaOf(const ImageDescriptor& alpha) {
-  std::vector<std::uint8_t> values;
-  for (std::uint32_t y = 0; y < alpha.height(); ++y) {
-    for (std::uint32_t x = 0; x < alpha.width(); ++x) values.push_back(alpha.row(y)[x]);
-  }
-  return values;
-}
-
-struct ReaderCase {
-  const char* name;
-  ByteBuffer file;
-  std::uint32_t bits;
-  std::vector<std::uint32_t> colours;  // top-down
-  std::vector<std::uint8_t> alpha;     // top-down; empty without alpha
-};
+using testing::ReaderCase;
 
 class PngReaderVariants : public ::testing::TestWithParam<ReaderCase> {};
 
 TEST_P(PngReaderVariants, DeliverTheirPixelsAtTheDepthTheProbeReports) {
-  const ReaderCase& c = GetParam();
-  StillProbe probe;
-  ASSERT_EQ(probePng(c.file, probe), 0) << stillReason();
-  ImageDescriptor image, alpha;
-  ASSERT_EQ(readPng(c.file, image, &alpha), 0) << stillReason();
-  EXPECT_EQ(probe.bits, c.bits);
-  EXPECT_EQ(image.bits(), c.bits);
-  EXPECT_EQ(testing::coloursOf(image), c.colours);
-  EXPECT_EQ(probe.alpha, !c.alpha.empty());
-  if (!c.alpha.empty()) {
-    EXPECT_EQ(alphaOf(alpha), c.alpha);
-  }
+  testing::expectReadsAsDescribed(probePng, readPng, GetParam());
 }
 
 // A 3 x 3 grey picture of value 10 × (index + 1) in Adam7 order: the

@@ -11,6 +11,8 @@
 
 #include "zetutil/media/still/byte_writer.h"
 #include "zetutil/media/still/image_descriptor.h"
+#include "zetutil/media/still/still_format.h"
+#include "zetutil/media/still/still_status.h"
 
 namespace zet::still::testing {
 
@@ -51,6 +53,36 @@ inline std::vector<std::uint32_t> coloursOf(const ImageDescriptor& image) {
     for (std::uint32_t x = 0; x < image.width(); ++x) colours.push_back(rgbOf(colourAt(image, x, y)));
   }
   return colours;
+}
+
+// A reader's fixture and what it must deliver.
+struct ReaderCase {
+  const char* name;
+  ByteBuffer file;
+  std::uint32_t bits;
+  std::vector<std::uint32_t> colours;  // top-down
+  std::vector<std::uint8_t> alpha;     // top-down; empty without alpha
+};
+
+// The probe and the reader agree on the case's depth and alpha, and the
+// reader delivers its colours and alpha.
+inline void expectReadsAsDescribed(ProbeFunction probeFile, ReadFunction readFile, const ReaderCase& c) {
+  StillProbe probe;
+  ASSERT_EQ(probeFile(c.file, probe), 0) << stillReason();
+  ImageDescriptor image, alpha;
+  ASSERT_EQ(readFile(c.file, image, &alpha), 0) << stillReason();
+  EXPECT_EQ(probe.bits, c.bits);
+  EXPECT_EQ(image.bits(), c.bits);
+  EXPECT_EQ(coloursOf(image), c.colours);
+  EXPECT_EQ(probe.alpha, !c.alpha.empty());
+  if (!c.alpha.empty()) {
+    std::vector<std::uint8_t> alphaValues;
+    for (std::uint32_t y = 0; y < alpha.height(); ++y) {
+      for (std::uint32_t x = 0; x < alpha.width(); ++x) alphaValues.push_back(alpha.row(y)[x]);
+    }
+    EXPECT_EQ(alpha.bits(), 8u);
+    EXPECT_EQ(alphaValues, c.alpha);
+  }
 }
 
 // A picture of the depth with varied content: indices cycling through the

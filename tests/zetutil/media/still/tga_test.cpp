@@ -23,34 +23,12 @@ ByteBuffer tgaFile(std::uint32_t type, std::uint32_t width, std::uint32_t height
   return file.bytes;
 }
 
-struct ReaderCase {
-  const char* name;
-  ByteBuffer file;
-  std::uint32_t bits;
-  std::vector<std::uint32_t> colours;  // top-down
-  std::vector<std::uint8_t> alpha;     // top-down; empty without alpha
-};
+using testing::ReaderCase;
 
 class TgaReaderVariants : public ::testing::TestWithParam<ReaderCase> {};
 
 TEST_P(TgaReaderVariants, DeliverTheirPixelsAtTheDepthTheProbeReports) {
-  const ReaderCase& c = GetParam();
-  StillProbe probe;
-  ASSERT_EQ(probeTga(c.file, probe), 0) << stillReason();
-  ImageDescriptor image, alpha;
-  ASSERT_EQ(readTga(c.file, image, &alpha), 0) << stillReason();
-  EXPECT_EQ(probe.bits, c.bits);
-  EXPECT_EQ(image.bits(), c.bits);
-  EXPECT_EQ(testing::coloursOf(image), c.colours);
-  EXPECT_EQ(probe.alpha, !c.alpha.empty());
-  if (!c.alpha.empty()) {
-    std::vector<std::uint8_t> alphaValues;
-    for (std::uint32_t y = 0; y < alpha.height(); ++y) {
-      for (std::uint32_t x = 0; x < alpha.width(); ++x) alphaValues.push_back(alpha.row(y)[x]);
-    }
-    EXPECT_EQ(alpha.bits(), 8u);
-    EXPECT_EQ(alphaValues, c.alpha);
-  }
+  testing::expectReadsAsDescribed(probeTga, readTga, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
