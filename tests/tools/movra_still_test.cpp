@@ -101,6 +101,15 @@ class MovraStillTest : public ::testing::Test {
   }
   ToolRun still(const std::string& arguments) { return run(MOVRA_STILL_PATH, arguments); }
 
+  // photo256.ppm: a photograph's crop in 256 colours, large enough for an
+  // LZW coder to fill its table many times over.
+  void writePhotoIn256Colours() {
+    const ToolRun made = run("pamcut", std::string("-left 100 -top 100 -width 300 -height 200 ") + ZET_SOURCE_DIR +
+                                           "/tools/sample-scene/media/coffee.ppm | pnmquant 256 >" +
+                                           sources_("photo256.ppm"));
+    ASSERT_EQ(made.status, 0) << made.err;
+  }
+
   // Our decode of `file` as RGB samples.
   Picture decoded(const std::string& file) {
     const std::string pam = dir_.file("decoded.pam");
@@ -154,6 +163,7 @@ TEST_F(MovraStillTest, ExitStatusSaysWhetherTheFilesOrTheCommandLineWereWrong) {
       {"encode " + c200 + " " + dir_.file("a.bmp") + " --bits 4", 1},  // the colours do not fit
       {"encode " + c200 + " " + dir_.file("a.tga") + " --bits 8", 1},  // TGA is 24-bit only
       {"encode " + rgb + " " + dir_.file("a.pcx"), 1},                 // PCX takes no 24-bit picture
+      {"encode " + rgb + " " + dir_.file("a.gif"), 1},                 // nor does GIF
       {"encode " + c200 + " " + dir_.file("a.bmp") + " --bits 24 --option 1", 1},  // RLE8 needs 8 bits
       {"encode " + c200 + " " + dir_.file("no-folder/a.bmp"), 1},
       {"encode " + c200 + " " + dir_.file("A.BMP"), 0},
@@ -238,10 +248,16 @@ TEST_F(MovraStillTest, PeerFilesDecodeAsThePeersDecodeThem) {
       {"ppmtopcx -8bit", "c13.ppm", ".pcx", "pcxtoppm"},    {"ppmtopcx -24bit", "c200.ppm", ".pcx", "pcxtoppm"},
       {"ppmtopcx -planes 4", "c13.ppm", ".pcx", "pcxtoppm"}, {"ppmtopcx", "mono.ppm", ".pcx", "pcxtoppm"},
       {"ppmtopcx", "c200.ppm", ".pcx", "pcxtoppm"},
+      {"pamtogif", "mono.ppm", ".gif", "giftopnm"},         {"pamtogif -interlace", "mono.ppm", ".gif", "giftopnm"},
+      {"pamtogif", "c13.ppm", ".gif", "giftopnm"},          {"pamtogif -interlace", "c200.ppm", ".gif", "giftopnm"},
+      {"pamtogif", "photo256.ppm", ".gif", "giftopnm"},
+      {"pamtogif -interlace", "photo256.ppm", ".gif", "giftopnm"},
   };
-  for (const char* peer : {"ppmtobmp", "bmptopnm", "pamtotga", "tgatoppm", "ppmtopcx", "pcxtoppm", "ppmtopgm", "ppmtoppm"}) {
+  for (const char* peer : {"ppmtobmp", "bmptopnm", "pamtotga", "tgatoppm", "ppmtopcx", "pcxtoppm", "ppmtopgm", "ppmtoppm",
+                           "pamtogif", "giftopnm", "pamcut", "pnmquant"}) {
     if (!havePeer(peer)) GTEST_SKIP() << peer << " is not installed (netpbm)";
   }
+  writePhotoIn256Colours();
   for (const auto& c : cases) {
     const std::string file = dir_.file(std::string("peer") + c.extension);
     const ToolRun made = run("cat", sources_(c.source) + " | " + c.maker);
@@ -258,9 +274,10 @@ TEST_F(MovraStillTest, PeerFilesDecodeAsThePeersDecodeThem) {
 
 // Our files read by the netpbm converters: no complaint and our pixels.
 TEST_F(MovraStillTest, PeersReadOurFiles) {
-  for (const char* peer : {"bmptopnm", "tgatoppm", "pcxtoppm", "pamcut", "ppmtoppm"}) {
+  for (const char* peer : {"bmptopnm", "tgatoppm", "pcxtoppm", "pamcut", "ppmtoppm", "giftopnm", "pnmquant"}) {
     if (!havePeer(peer)) GTEST_SKIP() << peer << " is not installed (netpbm)";
   }
+  writePhotoIn256Colours();
   // A photograph's crop, of many colours.
   const std::string photo = dir_.file("photo.ppm");
   const ToolRun cut = run("pamcut", std::string("-left 200 -top 150 -width 67 -height 45 ") + ZET_SOURCE_DIR +
@@ -280,6 +297,9 @@ TEST_F(MovraStillTest, PeersReadOurFiles) {
       {"photo.ppm", ".tga", "", "tgatoppm"},          {"mono.ppm", ".pcx", "--bits 1", "pcxtoppm"},
       {"c13.ppm", ".pcx", "--bits 4", "pcxtoppm"},    {"c13.ppm", ".pcx", "--bits 8", "pcxtoppm"},
       {"c200.ppm", ".pcx", "", "pcxtoppm"},
+      {"mono.ppm", ".gif", "--bits 1", "giftopnm"},   {"c13.ppm", ".gif", "--bits 4", "giftopnm"},
+      {"c13.ppm", ".gif", "--bits 8", "giftopnm"},    {"c200.ppm", ".gif", "", "giftopnm"},
+      {"photo256.ppm", ".gif", "", "giftopnm"},
   };
   for (const auto& c : cases) {
     const std::string source = c.source == std::string("photo.ppm") ? photo : sources_(c.source);
@@ -292,6 +312,102 @@ TEST_F(MovraStillTest, PeersReadOurFiles) {
     EXPECT_EQ(read.err.find("rror"), std::string::npos) << read.err;
     const Picture expected = parseNetpbm(zet::testing::readFile(source));
     EXPECT_TRUE(parseNetpbm(read.out).samples == expected.samples) << c.reader << " " << c.source << " " << c.options;
+    EXPECT_TRUE(decoded(file).samples == expected.samples) << c.source << " " << c.options;
+  }
+}
+
+// Each pixel as red, green, blue and alpha, from an RGB or grey picture
+// with or without alpha (opaque without).
+std::string rgbaSamples(const Picture& picture) {
+  const bool grey = picture.depth <= 2;
+  const bool hasAlpha = picture.depth == 2 || picture.depth == 4;
+  std::string rgba;
+  for (std::size_t at = 0; at + picture.depth <= picture.samples.size(); at += picture.depth) {
+    const char* p = picture.samples.data() + at;
+    rgba += grey ? std::string(3, p[0]) : std::string(p, 3);
+    rgba += hasAlpha ? p[picture.depth - 1] : '\xFF';
+  }
+  return rgba;
+}
+
+// PNG files of every colour type, depth, interlacing and transparency the
+// peer makes decode to its pixels and alpha.
+TEST_F(MovraStillTest, PeerPngFilesDecodeAsThePeerDecodesThem) {
+  for (const char* peer : {"pnmtopng", "pngtopam", "pamdepth", "ppmtopgm"}) {
+    if (!havePeer(peer)) GTEST_SKIP() << peer << " is not installed (netpbm)";
+  }
+  const std::string mask = dir_.file("mask.pgm");
+  ASSERT_EQ(run("ppmtopgm", sources_("grey.ppm") + " >" + mask).status, 0);
+  const struct {
+    std::string maker;
+    const char* source;
+    bool alpha;
+  } cases[] = {
+      {"pnmtopng", "c13.ppm", false},
+      {"pnmtopng", "c200.ppm", false},
+      {"pnmtopng", "rgb.ppm", false},
+      {"pamdepth 65535 | pnmtopng", "rgb.ppm", false},
+      {"ppmtopgm | pamdepth 1 | pnmtopng", "grey.ppm", false},
+      {"ppmtopgm | pamdepth 3 | pnmtopng", "grey.ppm", false},
+      {"ppmtopgm | pamdepth 15 | pnmtopng", "grey.ppm", false},
+      {"ppmtopgm | pnmtopng", "grey.ppm", false},
+      {"ppmtopgm | pamdepth 65535 | pnmtopng", "grey.ppm", false},
+      {"ppmtopgm | pamdepth 1000 | pnmtopng", "grey.ppm", false},  // 16-bit samples off the 257 steps
+      {"pnmtopng -interlace", "rgb.ppm", false},
+      {"pnmtopng -interlace", "c13.ppm", false},
+      {"ppmtopgm | pamdepth 3 | pnmtopng -interlace", "grey.ppm", false},
+      {"pnmtopng -transparent =#000000", "mono.ppm", true},
+      {"pnmtopng -transparent =#000000", "rgb.ppm", true},
+      {"ppmtopgm | pnmtopng -transparent =#000000", "grey.ppm", true},
+      {"pnmtopng -alpha=" + mask, "rgb.ppm", true},
+      {"ppmtopgm | pnmtopng -alpha=" + mask, "grey.ppm", true},
+      {"pamdepth 65535 | pnmtopng -alpha=" + mask, "rgb.ppm", true},
+      {"pnmtopng -alpha=" + mask, "c13.ppm", true},
+  };
+  for (const auto& c : cases) {
+    const std::string file = dir_.file("peer.png");
+    const ToolRun made = run("cat", sources_(c.source) + " | " + c.maker + " >" + file);
+    ASSERT_EQ(made.status, 0) << c.maker << ": " << made.err;
+    const ToolRun probe = still("probe " + file);
+    ASSERT_EQ(probe.status, 0) << c.maker << ": " << probe.err;
+    EXPECT_EQ(nlohmann::json::parse(probe.out)["alpha"], c.alpha ? 1 : 0) << c.maker;
+    const ToolRun read = run("pngtopam", "-alphapam " + file + " | pamdepth 255");
+    ASSERT_EQ(read.status, 0) << c.maker << ": " << read.err;
+    const Picture expected = parseNetpbm(read.out);
+    const Picture ours = decoded(file);
+    EXPECT_EQ(ours.width, expected.width) << c.maker;
+    EXPECT_TRUE(rgbaSamples(ours) == rgbaSamples(expected)) << c.maker << " " << c.source;
+  }
+}
+
+// Our PNG files pass the checker and the peer reads our pixels from them.
+TEST_F(MovraStillTest, PeersReadOurPngFiles) {
+  for (const char* peer : {"pngcheck", "pngtopam", "pamcut", "ppmtoppm"}) {
+    if (!havePeer(peer)) GTEST_SKIP() << peer << " is not installed (netpbm, pngcheck)";
+  }
+  const std::string photo = dir_.file("photo.ppm");
+  const ToolRun cut = run("pamcut", std::string("-left 200 -top 150 -width 67 -height 45 ") + ZET_SOURCE_DIR +
+                                        "/tools/sample-scene/media/coffee.ppm");
+  ASSERT_EQ(cut.status, 0) << cut.err;
+  zet::testing::writeFile(photo, cut.out);
+  const struct {
+    std::string source;
+    const char* options;
+  } cases[] = {
+      {sources_("mono.ppm"), "--bits 1"}, {sources_("c13.ppm"), "--bits 4"}, {sources_("c200.ppm"), ""},
+      {sources_("rgb.ppm"), ""},          {sources_("c13.ppm"), "--bits 24"}, {photo, ""},
+  };
+  for (const auto& c : cases) {
+    const std::string file = dir_.file("ours" + std::to_string(&c - cases) + ".png");
+    const ToolRun encoded = still("encode " + c.source + " " + file + " " + c.options);
+    ASSERT_EQ(encoded.status, 0) << c.source << " " << c.options << ": " << encoded.err;
+    const ToolRun check = run("pngcheck", "-v " + file);
+    EXPECT_EQ(check.status, 0) << c.source << " " << c.options << ": " << check.out;
+    const ToolRun read = run("pngtopam", file + " | ppmtoppm");
+    EXPECT_EQ(read.status, 0) << c.source << " " << c.options << ": " << read.err;
+    EXPECT_TRUE(read.err.empty()) << read.err;
+    const Picture expected = parseNetpbm(zet::testing::readFile(c.source));
+    EXPECT_TRUE(parseNetpbm(read.out).samples == expected.samples) << c.source << " " << c.options;
     EXPECT_TRUE(decoded(file).samples == expected.samples) << c.source << " " << c.options;
   }
 }
