@@ -17,6 +17,8 @@ namespace zet::still {
 
 namespace {
 
+constexpr std::size_t kLargestDeflateRatio = 1032;
+
 struct PngHeader {
   std::uint32_t width = 0;
   std::uint32_t height = 0;
@@ -315,6 +317,11 @@ int decodeRows(const PngChunks& chunks, ImageDescriptor& image, ImageDescriptor*
   const std::vector<Pass> passes = passesOf(header);
   std::size_t total = 0;
   for (const Pass& pass : passes) total += std::size_t{pass.height} * (1 + header.rowBytes(pass.width));
+  // Deflate expands at most 1032-fold, so image data that cannot hold every
+  // row is refused before the rows' memory is taken.
+  std::size_t compressed = 0;
+  for (std::span<const std::uint8_t> data : chunks.imageData) compressed += data.size();
+  if (total / kLargestDeflateRatio > compressed) return stillFail(kStillBadFile, "PNG image data ends early");
   std::vector<std::uint8_t> raw;
   try {
     raw.resize(total);

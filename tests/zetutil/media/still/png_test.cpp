@@ -126,6 +126,8 @@ TEST(PngReader, RefusesDamagedAndUnknownFiles) {
       {"40000 wide", PngBytes{}.header(40000, 1, 8, 0).rows(grey).bytes, kStillTooLarge},
       {"zero high", PngBytes{}.header(1, 0, 8, 0).rows(grey).bytes, kStillBadFile},
       {"rows missing", PngBytes{}.header(3, 2, 8, 0).rows({0, 1, 2, 3}).bytes, kStillBadFile},
+      // Refused before 512 MiB are taken for rows that 20 bytes cannot hold.
+      {"rows far beyond the data", PngBytes{}.header(32768, 4096, 16, 4).rows({0, 1, 2, 3}).bytes, kStillBadFile},
       {"filter 5", PngBytes{}.header(3, 1, 8, 0).rows({5, 1, 2, 3}).bytes, kStillBadFile},
       {"no image data", PngBytes{}.header(3, 1, 8, 0).chunk("IEND", {}).bytes, kStillBadFile},
       {"not deflate", PngBytes{}.header(3, 1, 8, 0).chunk("IDAT", {1, 2, 3, 4, 5}).chunk("IEND", {}).bytes, kStillBadFile},
