@@ -8,8 +8,15 @@
 #include <cstdint>
 #include <span>
 
+// Fuzz builds pass over the chunk CRCs, so that mutated chunks reach the
+// decoder instead of stopping at their checksum.
+#ifndef ZET_PNG_CHECK_CRC
+#define ZET_PNG_CHECK_CRC 1
+#endif
+
 namespace zet::still {
 
+inline constexpr bool kPngChecksCrc = ZET_PNG_CHECK_CRC;
 inline constexpr std::array<std::uint8_t, 8> kPngSignature{137, 80, 78, 71, 13, 10, 26, 10};
 
 inline constexpr std::uint32_t kPngGrey = 0;

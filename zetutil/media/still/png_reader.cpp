@@ -119,7 +119,7 @@ int parseChunks(ByteView file, bool upToImageData, PngChunks& chunks) {
     const std::span<const std::uint8_t> data = file.bytes.subspan(at + 8, length);
     const bool critical = (type[0] & 0x20u) == 0;
     at += std::size_t{length} + 12;
-    if (pngChunkCrc(type, data) != file.be32(at - 4)) {
+    if (kPngChecksCrc && pngChunkCrc(type, data) != file.be32(at - 4)) {
       if (critical) return stillFail(kStillBadFile, "PNG chunk with a bad CRC");
       continue;
     }
