@@ -32,6 +32,55 @@ class MovraCompressTest : public ::testing::Test {
   }
   std::string file(const std::string& name) const { return dir_.file(name); }
 
+  // The tool started on `in` and `out` with its progress lines on a pipe
+  // the test reads (of `pipeBytes`, when given) and its summary in
+  // summary.txt.
+  struct Spawned {
+    pid_t pid = 0;
+    int progress = -1;
+  };
+  Spawned spawnWithProgressPipe(const std::string& in, const std::string& out, std::vector<std::string> options,
+                                int pipeBytes = 0) {
+    int progress[2];
+    EXPECT_EQ(pipe(progress), 0);
+    if (pipeBytes > 0) {
+      EXPECT_GT(fcntl(progress[1], F_SETPIPE_SZ, pipeBytes), 0);
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, progress[1], STDERR_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, file("summary.txt").c_str(), O_WRONLY | O_CREAT, 0600);
+    posix_spawn_file_actions_addclose(&actions, progress[0]);
+    options.insert(options.begin(), {MOVRA_COMPRESS_PATH, in, out});
+    std::vector<char*> argv;
+    for (std::string& argument : options) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    Spawned spawned{0, progress[0]};
+    EXPECT_EQ(posix_spawn(&spawned.pid, MOVRA_COMPRESS_PATH, &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    close(progress[1]);
+    return spawned;
+  }
+
+  // Appends what the pipe holds to `seen` until `text` is in it (empty:
+  // never) or the tool closed the pipe.
+  static void readUntil(int progress, const std::string& text, std::string& seen) {
+    char buffer[64];
+    for (ssize_t got; (text.empty() || seen.find(text) == std::string::npos) &&
+                      (got = read(progress, buffer, sizeof buffer)) > 0;) {
+      seen.append(buffer, static_cast<std::size_t>(got));
+    }
+  }
+
+  // The exit status once the tool ended, after reading the rest of its pipe.
+  static int finish(const Spawned& spawned, std::string& seen) {
+    readUntil(spawned.progress, "", seen);
+    close(spawned.progress);
+    int status = 0;
+    if (waitpid(spawned.pid, &status, 0) != spawned.pid || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+  }
+
   zet::testing::TempDir dir_;
 };
 
@@ -208,35 +257,13 @@ TEST_F(MovraCompressTest, RunningOutOfMemoryIsAnErrorThatLeavesNoFile) {
 // the summary says the job stopped early.
 TEST_F(MovraCompressTest, CtrlCKeepsAValidFileAndExitsCancelled) {
   zet::testing::writeY4m(file("in.y4m"), 320, 240, 400);
-  int progress[2];
-  ASSERT_EQ(pipe(progress), 0);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, progress[1], STDERR_FILENO);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, file("summary.txt").c_str(), O_WRONLY | O_CREAT, 0600);
-  posix_spawn_file_actions_addclose(&actions, progress[0]);
-  const std::string in = file("in.y4m"), out = file("out.mvr");
-  std::vector<char*> argv{const_cast<char*>(MOVRA_COMPRESS_PATH), const_cast<char*>(in.c_str()),
-                          const_cast<char*>(out.c_str()), const_cast<char*>("--threads"), const_cast<char*>("1"),
-                          nullptr};
-  pid_t child = 0;
-  ASSERT_EQ(posix_spawn(&child, MOVRA_COMPRESS_PATH, &actions, nullptr, argv.data(), environ), 0);
-  posix_spawn_file_actions_destroy(&actions);
-  close(progress[1]);
+  const std::string out = file("out.mvr");
+  const Spawned tool = spawnWithProgressPipe(file("in.y4m"), out, {"--threads", "1"});
   // Interrupt once a few frames are compressed.
   std::string seen;
-  char buffer[256];
-  for (ssize_t got; seen.find("frame 5/") == std::string::npos && (got = read(progress[0], buffer, sizeof buffer)) > 0;) {
-    seen.append(buffer, static_cast<std::size_t>(got));
-  }
-  kill(child, SIGINT);
-  while (read(progress[0], buffer, sizeof buffer) > 0) {
-  }
-  close(progress[0]);
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 130);
+  readUntil(tool.progress, "frame 5/", seen);
+  kill(tool.pid, SIGINT);
+  EXPECT_EQ(finish(tool, seen), 130);
   const std::string summary = readFile(file("summary.txt"));
   const nlohmann::json movie = info(out);
   const int frames = movie["header"]["frames"].get<int>();
@@ -256,34 +283,13 @@ TEST_F(MovraCompressTest, CtrlCKeepsAValidFileAndExitsCancelled) {
 // reach the end before the folder is there.
 TEST_F(MovraCompressTest, DestinationThatCannotBeReplacedAtTheEndIsAnErrorNamingWhereTheFileIs) {
   zet::testing::writeY4m(file("in.y4m"), 32, 16, 400);
-  int progress[2];
-  ASSERT_EQ(pipe(progress), 0);
-  ASSERT_GT(fcntl(progress[1], F_SETPIPE_SZ, 4096), 0);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, progress[1], STDERR_FILENO);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, file("summary.txt").c_str(), O_WRONLY | O_CREAT, 0600);
-  posix_spawn_file_actions_addclose(&actions, progress[0]);
-  const std::string in = file("in.y4m"), out = file("out.mvr");
-  std::vector<char*> argv{const_cast<char*>(MOVRA_COMPRESS_PATH), const_cast<char*>(in.c_str()),
-                          const_cast<char*>(out.c_str()), nullptr};
-  pid_t child = 0;
-  ASSERT_EQ(posix_spawn(&child, MOVRA_COMPRESS_PATH, &actions, nullptr, argv.data(), environ), 0);
-  posix_spawn_file_actions_destroy(&actions);
-  close(progress[1]);
+  const std::string out = file("out.mvr");
+  const Spawned tool = spawnWithProgressPipe(file("in.y4m"), out, {}, 4096);
   std::string err;
-  char buffer[64];
-  for (ssize_t got; err.find("frame 2/") == std::string::npos && (got = read(progress[0], buffer, sizeof buffer)) > 0;) {
-    err.append(buffer, static_cast<std::size_t>(got));
-  }
+  readUntil(tool.progress, "frame 2/", err);
   std::filesystem::create_directory(out);
   zet::testing::writeFile(out + "/kept", "x");
-  for (ssize_t got; (got = read(progress[0], buffer, sizeof buffer)) > 0;) err.append(buffer, static_cast<std::size_t>(got));
-  close(progress[0]);
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(finish(tool, err), 1);
   EXPECT_NE(err.find("frame 400/400"), std::string::npos);
   EXPECT_NE(err.find("\nmovra-compress: Movra couldn't overwrite, '" + out + "', so the new Movra file is called: '" +
                      out + ".tmp'.\n"),
