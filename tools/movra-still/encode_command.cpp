@@ -138,7 +138,7 @@ void addEncodeVerb(CLI::App& app, std::vector<Verb>& verbs) {
   CLI::App* verb = app.add_subcommand("encode", "Write a netpbm picture in the format of OUT's extension");
   auto options = std::make_shared<EncodeOptions>();
   verb->add_option("IN", options->input, "A PBM, PGM, PPM or PAM picture")->required();
-  verb->add_option("OUT", options->output, "The picture to write: .bmp, .pcx or .tga")
+  verb->add_option("OUT", options->output, "The picture to write: .bmp, .gif, .pcx, .png or .tga")
       ->required()
       ->check(CLI::Validator(
           [](std::string& name) { return outputKindOf(name) ? std::string{} : "unknown output extension: " + name; },
