@@ -8,7 +8,9 @@ packages=(
   zlib1g-dev qt6-base-dev
   libcli11-dev nlohmann-json3-dev
   clang libclang-rt-14-dev
-  netpbm pngcheck  # the still-image tests compare with their converters and checkers
+  # the still-image tests compare with these converters and checkers
+  netpbm pngcheck giflib-tools libjpeg-turbo-progs libtiff-tools
+  libpng-dev libjpeg62-turbo-dev  # the still-image benchmark's peers
 )
 
 missing=()
