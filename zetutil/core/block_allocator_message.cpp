@@ -20,7 +20,7 @@ void* allocate(std::uint32_t bytes, bool zeroed) {
     allocation = zeroed ? std::calloc(1, total) : std::malloc(total);
   }
   if (!allocation) {
-    messagePresenter().showMessage("Error: ran out of memory!", "Memory Error", MessageIcon::Stop);
+    showMessage("Error: ran out of memory!", "Memory Error", MessageIcon::Stop);
     return nullptr;
   }
   auto start = reinterpret_cast<std::uintptr_t>(allocation);

@@ -53,8 +53,8 @@ ZET_EXPORT int32_t ZET_CALL CheckForDup(const char* inputName, const char* outpu
   return zet::guardedExport(0, [&] { return zet::namesDiffer(inputName, outputName) ? 1 : 0; });
 }
 
-ZET_EXPORT int32_t ZET_CALL overwrite(const char* name, int32_t /*useDialog*/) {
-  return zet::guardedExport(0, [&] { return !name || zet::mayOverwrite(name) ? 1 : 0; });
+ZET_EXPORT int32_t ZET_CALL overwrite(const char* name, int32_t useDialog) {
+  return zet::guardedExport(0, [&] { return !name || zet::mayOverwrite(name, useDialog != 0) ? 1 : 0; });
 }
 
 ZET_EXPORT uint64_t ZET_CALL zetfilesize(const char* name) {

@@ -10,9 +10,10 @@
 
 #include "platform/file.h"
 #include "zetutil/core/bit_file.h"
-#include "zetutil/core/message_presenter.h"
 #include "zetutil/core/text_helpers.h"
 #include "zetutil/core/text_rules.h"
+#include "zetutil/status/dialog_frame.h"
+#include "zetutil/status/status_window.h"
 
 namespace zet {
 namespace {
@@ -153,19 +154,17 @@ bool namesDiffer(const char* inputName, const char* outputName) {
   const std::string input = platform::fullPath(inputName);
   const std::string output = platform::fullPath(outputName);
   if (input != output && !platform::sameExistingFile(input.c_str(), output.c_str())) return true;
-  messagePresenter().showMessage("Output filename must be different than the input filename.", "",
-                                 MessageIcon::Stop);
+  statusMessage("Output filename must be different than the input filename.", nullptr, /*error=*/true);
   return false;
 }
 
 // Existence, not readability, decides: a file that cannot be read is still
-// there to be lost. The dialog frame and the status window both ask through
-// the presenter with No as the default, so the question is the same whichever
-// route the caller chose.
-bool mayOverwrite(const char* name) {
+// there to be lost. Both routes offer Yes and No with No as the default.
+bool mayOverwrite(const char* name, bool useDialog) {
   if (!platform::fileExists(name)) return true;
   const std::string question = std::string("File ") + name + " exists, overwrite?";
-  return messagePresenter().askYesNo(question, "", /*noIsDefault=*/true);
+  if (useDialog) return dialogAsk(question, /*style=*/0) == 1;
+  return statusAsk(question, /*noIsDefault=*/true);
 }
 
 std::uint64_t fileSizeOf(const char* name) {

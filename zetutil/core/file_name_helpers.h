@@ -43,8 +43,9 @@ void makeTempName(char* out, const char* directory, const char* prefix, std::uin
 bool namesDiffer(const char* inputName, const char* outputName);
 
 // True when no directory entry of that name exists or the user agrees to
-// replace it.
-bool mayOverwrite(const char* name);
+// replace it: asked by the dialog frame when `useDialog`, else by the status
+// window.
+bool mayOverwrite(const char* name, bool useDialog);
 
 // The size of the named file, 0 when it cannot be opened.
 std::uint64_t fileSizeOf(const char* name);

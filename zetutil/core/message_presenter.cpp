@@ -1,40 +1,92 @@
 #include "zetutil/core/message_presenter.h"
 
-#include <unistd.h>
-
 #include <atomic>
-#include <cstdio>
-#include <cstring>
+#include <cctype>
+
+#include "platform/interrupt.h"
+#include "platform/terminal.h"
+#include "zetutil/core/terminal_output.h"
 
 namespace zet {
 namespace {
 
+// What a button is called on the terminal; its first letter answers too.
+const char* answerWord(MessageAnswer answer) {
+  switch (answer) {
+    case MessageAnswer::Ok:
+      return "ok";
+    case MessageAnswer::Cancel:
+      return "cancel";
+    case MessageAnswer::Yes:
+      return "yes";
+    case MessageAnswer::No:
+      return "no";
+  }
+  return "";
+}
+
+std::string lowered(const std::string& text) {
+  std::string result = text;
+  for (char& byte : result) byte = static_cast<char>(std::tolower(static_cast<unsigned char>(byte)));
+  return result;
+}
+
+// "[y/N/c]": the choices' first letters, the default one in capitals.
+std::string choices(const std::vector<MessageAnswer>& answers, MessageAnswer fallback) {
+  std::string text = "[";
+  for (const MessageAnswer answer : answers) {
+    if (text.size() > 1) text += '/';
+    const char letter = answerWord(answer)[0];
+    text += answer == fallback ? static_cast<char>(std::toupper(static_cast<unsigned char>(letter))) : letter;
+  }
+  return text + "]";
+}
+
+std::string withCaption(const MessageBox& box) {
+  return box.caption.empty() ? box.text : box.caption + ": " + box.text;
+}
+
 class TerminalPresenter final : public MessagePresenter {
  public:
-  void showMessage(const std::string& text, const std::string& caption, MessageIcon icon) override {
-    const char* kind = icon == MessageIcon::Stop ? "error" : "note";
-    if (caption.empty()) {
-      std::fprintf(stderr, "%s: %s\n", kind, text.c_str());
-    } else {
-      std::fprintf(stderr, "%s: %s: %s\n", kind, caption.c_str(), text.c_str());
+  MessageAnswer present(const MessageBox& box) override {
+    const std::vector<MessageAnswer> answers = buttonAnswers(box.buttons);
+    const MessageAnswer fallback = defaultAnswer(box);
+    if (answers.size() == 1) {
+      terminalOutput().writeLine(std::string(box.icon == MessageIcon::Stop ? "error: " : "note: ") +
+                                 withCaption(box));
+      return fallback;
     }
-  }
-
-  bool askYesNo(const std::string& question, const std::string& caption, bool noIsDefault) override {
-    const bool defaultAnswer = !noIsDefault;
-    const char* choices = noIsDefault ? "[y/N]" : "[Y/n]";
-    if (!caption.empty()) std::fprintf(stderr, "%s: ", caption.c_str());
-    if (!isatty(STDIN_FILENO)) {
-      std::fprintf(stderr, "%s %s %s\n", question.c_str(), choices, defaultAnswer ? "yes" : "no");
-      return defaultAnswer;
+    const std::string prompt = withCaption(box) + " " + choices(answers, fallback) + " ";
+    if (!platform::standardInputIsTerminal()) {
+      terminalOutput().writeLine(prompt + answerWord(fallback));
+      return fallback;
     }
-    std::fprintf(stderr, "%s %s ", question.c_str(), choices);
-    std::fflush(stderr);
-    char answer[16] = {};
-    if (!std::fgets(answer, sizeof answer, stdin)) return defaultAnswer;
-    if (answer[0] == 'y' || answer[0] == 'Y') return true;
-    if (answer[0] == 'n' || answer[0] == 'N') return false;
-    return defaultAnswer;
+    for (;;) {
+      terminalOutput().writePrompt(prompt);
+      std::string line;
+      switch (platform::readLineOrInterrupt(line)) {
+        case platform::LineRead::Ended:
+          terminalOutput().writeLine(answerWord(fallback));
+          return fallback;
+        case platform::LineRead::Interrupted:
+          // Other questions leave the press waiting: whoever pumps next
+          // treats it as a press of Cancel.
+          if (box.interruptAnswersYes && platform::takeInterrupt()) {
+            terminalOutput().writeLine(answerWord(MessageAnswer::Yes));
+            return MessageAnswer::Yes;
+          }
+          terminalOutput().writeLine(answerWord(fallback));
+          return fallback;
+        case platform::LineRead::Line:
+          break;
+      }
+      if (line.empty()) return fallback;
+      const std::string typed = lowered(line);
+      for (const MessageAnswer answer : answers) {
+        const std::string word = answerWord(answer);
+        if (typed == word || typed == word.substr(0, 1)) return answer;
+      }
+    }
   }
 };
 
@@ -50,6 +102,48 @@ MessagePresenter& messagePresenter() {
 
 void setMessagePresenter(MessagePresenter* presenter) {
   installedPresenter.store(presenter, std::memory_order_release);
+}
+
+bool usingTerminalPresenter() { return installedPresenter.load(std::memory_order_acquire) == nullptr; }
+
+std::vector<MessageAnswer> buttonAnswers(MessageButtons buttons) {
+  switch (buttons) {
+    case MessageButtons::Ok:
+      return {MessageAnswer::Ok};
+    case MessageButtons::OkCancel:
+      return {MessageAnswer::Ok, MessageAnswer::Cancel};
+    case MessageButtons::YesNo:
+      return {MessageAnswer::Yes, MessageAnswer::No};
+    case MessageButtons::YesNoCancel:
+      return {MessageAnswer::Yes, MessageAnswer::No, MessageAnswer::Cancel};
+  }
+  return {MessageAnswer::Ok};
+}
+
+MessageAnswer defaultAnswer(const MessageBox& box) {
+  const std::vector<MessageAnswer> answers = buttonAnswers(box.buttons);
+  const bool valid = box.defaultButton >= 0 && static_cast<std::size_t>(box.defaultButton) < answers.size();
+  return answers[valid ? static_cast<std::size_t>(box.defaultButton) : 0];
+}
+
+void showMessage(const std::string& text, const std::string& caption, MessageIcon icon, void* owner) {
+  MessageBox box;
+  box.text = text;
+  box.caption = caption;
+  box.icon = icon;
+  box.owner = owner;
+  messagePresenter().present(box);
+}
+
+bool askYesNo(const std::string& question, const std::string& caption, bool noIsDefault, void* owner) {
+  MessageBox box;
+  box.text = question;
+  box.caption = caption;
+  box.icon = MessageIcon::Question;
+  box.buttons = MessageButtons::YesNo;
+  box.defaultButton = noIsDefault ? 1 : 0;
+  box.owner = owner;
+  return messagePresenter().present(box) == MessageAnswer::Yes;
 }
 
 }  // namespace zet

@@ -1,25 +1,49 @@
 // Where zetutil's own messages and questions go. The default presenter uses
-// the terminal: messages on stderr, questions read from a terminal, the
-// default answer when standard input is not a terminal. Windows of the
-// library (and tests) install their own presenter.
+// the terminal: messages on stderr, questions answered on a terminal, the
+// default button's answer when standard input is not a terminal. The window
+// view of the library (and tests) install their own presenter.
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace zet {
 
-enum class MessageIcon { Information, Stop };
+enum class MessageIcon { Information, Question, Stop };
+enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class MessageAnswer { Ok, Cancel, Yes, No };
+
+struct MessageBox {
+  std::string text;
+  std::string caption;
+  MessageIcon icon = MessageIcon::Information;
+  MessageButtons buttons = MessageButtons::Ok;
+  // Index of the default button among `buttons`; an index the buttons do
+  // not have means the first.
+  int defaultButton = 0;
+  // The window the box belongs to; a key, never looked behind.
+  void* owner = nullptr;
+  // The cancel question: a Ctrl-C while it waits answers Yes.
+  bool interruptAnswersYes = false;
+};
 
 class MessagePresenter {
  public:
   virtual ~MessagePresenter() = default;
-  virtual void showMessage(const std::string& text, const std::string& caption, MessageIcon icon) = 0;
-  // True for Yes.
-  virtual bool askYesNo(const std::string& question, const std::string& caption, bool noIsDefault) = 0;
+  virtual MessageAnswer present(const MessageBox& box) = 0;
 };
 
 MessagePresenter& messagePresenter();
 // Null restores the terminal presenter. The presenter must outlive its use.
 void setMessagePresenter(MessagePresenter* presenter);
+bool usingTerminalPresenter();
+
+// The answers of the buttons in the order they are shown.
+std::vector<MessageAnswer> buttonAnswers(MessageButtons buttons);
+MessageAnswer defaultAnswer(const MessageBox& box);
+
+// Shortcuts for a box with only OK, and for a Yes/No question (true for Yes).
+void showMessage(const std::string& text, const std::string& caption, MessageIcon icon, void* owner = nullptr);
+bool askYesNo(const std::string& question, const std::string& caption, bool noIsDefault, void* owner = nullptr);
 
 }  // namespace zet

@@ -142,6 +142,71 @@ ZET_EXPORT void ZET_CALL ZetFileSetTime(ZetFile file, uint32_t stamp);
 ZET_EXPORT int32_t ZET_CALL ZetFileErase(const char* name);
 ZET_EXPORT int32_t ZET_CALL ZetFileRename(const char* newName, const char* existingName);
 
+/* ---- Status window and dialog frame ---------------------------------- */
+
+/* Windows are opaque handles: keys that are compared and passed on, never
+ * looked behind by the library. One status window and one dialog frame per
+ * process. With a display (or a running Qt application) they are Qt windows;
+ * otherwise, or with ZET_NO_GUI set, the status window is a progress line
+ * on stderr and questions are asked on the terminal (the default button's
+ * answer when standard input is not a terminal). While either is open,
+ * Ctrl-C is a press of Cancel, unless the program handles SIGINT itself. */
+
+/* Builds the tool's "ZetDialog" as a QDialog (returned as void*) whose
+ * controls carry their number in the dynamic property "controlId"; `owner`
+ * is the owner window given to ZetDialogInit. Called on the window thread. */
+typedef void* (ZET_CALL* ZetDialogFactory)(void* owner, void* context);
+
+/* What a module's resources hold on Windows, as a record the caller owns and
+ * keeps alive while its windows are open; its address is the `instance` of
+ * StatusInit and ZetDialogInit. */
+typedef struct ZetResources {
+  const char* icon_file; /* the windows' icon: a picture file, or null */
+  ZetDialogFactory make_dialog;
+  void* factory_context;
+} ZetResources;
+
+typedef void(ZET_CALL* ZetStatusCancel)(void);
+
+/* `instance` is a ZetResources record or null. Returns `instance`. */
+ZET_EXPORT void* ZET_CALL StatusInit(void* instance, void* owner, uint8_t noWait);
+/* 1, or 0 when a status window is already open. The window stays hidden
+ * until the first StatusSet. */
+ZET_EXPORT int32_t ZET_CALL StatusOpen(const char* title, const char* subtitle, ZetStatusCancel onCancel);
+ZET_EXPORT void ZET_CALL StatusSet(const char* text);
+/* Non-zero once after the window was closed by the user. */
+ZET_EXPORT int32_t ZET_CALL StatusCheck(void);
+ZET_EXPORT int32_t ZET_CALL StatusDoCancel(void);
+ZET_EXPORT int32_t ZET_CALL StatusAsk(const char* question, int32_t noIsDefault);
+ZET_EXPORT void ZET_CALL StatusMessage(const char* text, int32_t error);
+ZET_EXPORT void ZET_CALL StatusMessageTitle(const char* text, const char* caption, int32_t error);
+ZET_EXPORT void* ZET_CALL StatusGetHWND(void);
+/* Sends the owner (when it is a CopyData receiver) the final report, data
+ * value 4660: title, " - ", subtitle, "\r\n  ", status text, with its NUL. */
+ZET_EXPORT void ZET_CALL StatusClose(int32_t wait);
+
+typedef int32_t(ZET_CALL* ZetDialogWork)(void* argument, void* dialog);
+/* Returns 0 to close the dialog (for a control's command). */
+typedef int32_t(ZET_CALL* ZetDialogCommand)(void* dialog, int32_t control);
+typedef void(ZET_CALL* ZetDialogTimer)(void* dialog);
+/* Sees every event of the dialog first, with the event's type as `message`;
+ * a non-zero result ends the event's handling. */
+typedef intptr_t(ZET_CALL* ZetDialogFilter)(void* dialog, uint32_t message, uintptr_t first, intptr_t second);
+
+/* Runs the work on its own thread while the dialog is open; returns the
+ * work's result, or 0 when the dialog cannot be made (null instance or
+ * factory: "Couldn't create window."). */
+ZET_EXPORT int32_t ZET_CALL ZetDialogInit(void* instance, void* owner, void* argument, int32_t showCommand,
+                                          int32_t autoClose, ZetDialogWork work, ZetDialogCommand command);
+/* 1 Yes, 0 No, 2 Cancel. Styles 32..63 add Cancel; low 5 bits 0: the second
+ * button is the default, 2: the third, otherwise the first. */
+ZET_EXPORT int32_t ZET_CALL ZetDialogAsk(const char* text, int32_t style);
+/* 0 OK, 2 Cancel. Styles 32..63 add Cancel; low 5 bits 2: Cancel is the default. */
+ZET_EXPORT int32_t ZET_CALL ZetDialogMessage(const char* text, int32_t style);
+/* Non-zero when the timer runs; 0 without a dialog window. */
+ZET_EXPORT uintptr_t ZET_CALL ZetDialogSetTimer(ZetDialogTimer handler, uint32_t milliseconds);
+ZET_EXPORT void ZET_CALL ZetDialogSetFilter(ZetDialogFilter filter);
+
 /* ---- Log ---------------------------------------------------------------- */
 
 ZET_EXPORT void ZET_CALL LogString(const char* fileName, const char* text);

@@ -17,10 +17,10 @@ struct RecordingPresenter : zet::MessagePresenter {
     zet::MessageIcon icon;
   };
   std::vector<Shown> shown;
-  void showMessage(const std::string& text, const std::string& caption, zet::MessageIcon icon) override {
-    shown.push_back({text, caption, icon});
+  zet::MessageAnswer present(const zet::MessageBox& box) override {
+    shown.push_back({box.text, box.caption, box.icon});
+    return zet::MessageAnswer::Ok;
   }
-  bool askYesNo(const std::string&, const std::string&, bool) override { return false; }
 };
 
 TEST(ZetutilAllocatorMessage, CountsTooLargeForTheHeaderFailWithTheMemoryMessage) {

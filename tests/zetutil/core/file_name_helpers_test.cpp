@@ -113,12 +113,13 @@ class RecordingPresenter final : public zet::MessagePresenter {
     bool noIsDefault;
   };
 
-  void showMessage(const std::string& text, const std::string& caption, zet::MessageIcon icon) override {
-    messages.push_back({text, caption, icon});
-  }
-  bool askYesNo(const std::string& question, const std::string& caption, bool noIsDefault) override {
-    questions.push_back({question, caption, noIsDefault});
-    return answer;
+  zet::MessageAnswer present(const zet::MessageBox& box) override {
+    if (box.buttons == zet::MessageButtons::Ok) {
+      messages.push_back({box.text, box.caption, box.icon});
+      return zet::MessageAnswer::Ok;
+    }
+    questions.push_back({box.text, box.caption, zet::defaultAnswer(box) == zet::MessageAnswer::No});
+    return answer ? zet::MessageAnswer::Yes : zet::MessageAnswer::No;
   }
 
   std::vector<Message> messages;
