@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <vector>
 
 #include "zetutil/media/still/byte_view.h"
+#include "zetutil/media/still/dsp/png_filter_kernels.h"
 #include "zetutil/media/still/image_limits.h"
 #include "zetutil/media/still/png.h"
 #include "zetutil/media/still/png_format.h"
@@ -189,38 +189,17 @@ int inflateImageData(const PngChunks& chunks, std::vector<std::uint8_t>& raw) {
   return kStillOk;
 }
 
-std::uint8_t paeth(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
-  const int p = static_cast<int>(a + b) - static_cast<int>(c);
-  const int pa = std::abs(p - static_cast<int>(a));
-  const int pb = std::abs(p - static_cast<int>(b));
-  const int pc = std::abs(p - static_cast<int>(c));
-  if (pa <= pb && pa <= pc) return static_cast<std::uint8_t>(a);
-  return static_cast<std::uint8_t>(pb <= pc ? b : c);
-}
-
 // Undoes the filter of one row in place; `prior` is the row above it
-// after its own unfiltering, or null for a pass's first row.
+// after its own unfiltering, or zeros for a pass's first row.
 int unfilterRow(std::uint8_t filter, std::uint8_t* row, const std::uint8_t* prior, std::size_t bytes,
                 std::size_t distance) {
-  auto up = [&](std::size_t i) -> std::uint32_t { return prior ? prior[i] : 0u; };
-  auto left = [&](std::size_t i) -> std::uint32_t { return i >= distance ? row[i - distance] : 0u; };
-  auto upLeft = [&](std::size_t i) -> std::uint32_t { return prior && i >= distance ? prior[i - distance] : 0u; };
+  const PngFilterKernels& kernels = pngFilterKernels();
   switch (filter) {
     case 0: return kStillOk;
-    case 1:
-      for (std::size_t i = distance; i < bytes; ++i) row[i] = static_cast<std::uint8_t>(row[i] + row[i - distance]);
-      return kStillOk;
-    case 2:
-      if (prior) {
-        for (std::size_t i = 0; i < bytes; ++i) row[i] = static_cast<std::uint8_t>(row[i] + prior[i]);
-      }
-      return kStillOk;
-    case 3:
-      for (std::size_t i = 0; i < bytes; ++i) row[i] = static_cast<std::uint8_t>(row[i] + (left(i) + up(i)) / 2);
-      return kStillOk;
-    case 4:
-      for (std::size_t i = 0; i < bytes; ++i) row[i] = static_cast<std::uint8_t>(row[i] + paeth(left(i), up(i), upLeft(i)));
-      return kStillOk;
+    case 1: kernels.sub(row, prior, bytes, distance); return kStillOk;
+    case 2: kernels.up(row, prior, bytes, distance); return kStillOk;
+    case 3: kernels.average(row, prior, bytes, distance); return kStillOk;
+    case 4: kernels.paeth(row, prior, bytes, distance); return kStillOk;
     default: return stillFail(kStillBadFile, "unknown PNG row filter");
   }
 }
@@ -322,9 +301,10 @@ int decodeRows(const PngChunks& chunks, ImageDescriptor& image, ImageDescriptor*
   std::size_t compressed = 0;
   for (std::span<const std::uint8_t> data : chunks.imageData) compressed += data.size();
   if (total / kLargestDeflateRatio > compressed) return stillFail(kStillBadFile, "PNG image data ends early");
-  std::vector<std::uint8_t> raw;
+  std::vector<std::uint8_t> raw, zeros;
   try {
     raw.resize(total);
+    zeros.resize(header.rowBytes(header.width));
   } catch (const std::bad_alloc&) {
     return stillFail(kStillNoMemory, "out of memory");
   }
@@ -334,7 +314,7 @@ int decodeRows(const PngChunks& chunks, ImageDescriptor& image, ImageDescriptor*
   std::uint8_t* at = raw.data();
   for (const Pass& pass : passes) {
     const std::size_t bytes = header.rowBytes(pass.width);
-    const std::uint8_t* prior = nullptr;
+    const std::uint8_t* prior = zeros.data();
     for (std::uint32_t r = 0; r < pass.height; ++r) {
       std::uint8_t* row = at + 1;
       if (const int result = unfilterRow(at[0], row, prior, bytes, header.filterDistance()); result != kStillOk) {

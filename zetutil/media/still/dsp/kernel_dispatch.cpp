@@ -1,0 +1,22 @@
+// The one place where the still-image codecs' kernel families are chosen:
+// each takes its widest variant at the level the processor's features allow
+// (capped by ZET_CPU_MASK).
+#include "platform/cpu.h"
+#include "zetutil/media/still/dsp/png_filter_kernels.h"
+
+namespace zet::still {
+namespace {
+
+platform::SimdLevel allowedLevel() { return platform::simdLevel(platform::cpuFeatures()); }
+
+}  // namespace
+
+const platform::SimdVariants<PngFilterKernels>& pngFilterKernelVariants() {
+  static const platform::SimdVariants<PngFilterKernels> variants{
+      {&plainPngFilterKernels(), &sse2PngFilterKernels(), &avx2PngFilterKernels()}};
+  return variants;
+}
+
+const PngFilterKernels& chosenPngFilterKernels() { return pngFilterKernelVariants().widest(allowedLevel()); }
+
+}  // namespace zet::still
