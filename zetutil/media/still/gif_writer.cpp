@@ -141,17 +141,14 @@ int encodeGif(const ImageDescriptor& image, ByteBuffer& out) {
   writer.put("GIF87a");
   writer.put16(rect.width());
   writer.put16(rect.height());
-  const bool hasTable = image.coloursInUse > 0;
-  writer.put8((hasTable ? 0x80u : 0u) | (bits - 1) << 4 | (bits - 1));
+  writer.put8(0x80u | (bits - 1) << 4 | (bits - 1));
   writer.put8(0);  // background index
   writer.put8(0);  // aspect ratio not given
-  if (hasTable) {
-    for (std::uint32_t i = 0; i < entries; ++i) {
-      const ColourEntry colour = i < image.coloursInUse ? image.colours[i] : ColourEntry{};
-      writer.put8(colour.red);
-      writer.put8(colour.green);
-      writer.put8(colour.blue);
-    }
+  for (std::uint32_t i = 0; i < entries; ++i) {
+    const ColourEntry colour = i < image.coloursInUse ? image.colours[i] : ColourEntry{};
+    writer.put8(colour.red);
+    writer.put8(colour.green);
+    writer.put8(colour.blue);
   }
   writer.put8(',');
   writer.put16(0);

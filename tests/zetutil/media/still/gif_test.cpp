@@ -146,6 +146,18 @@ TEST(GifWriter, WritesThePackedByteAndTableOfTheDepth) {
   }
 }
 
+// Without colours in use the table is still written (all black), so the
+// file is one a reader takes.
+TEST(GifWriter, PictureWithoutColoursInUseStillGetsItsTable) {
+  ImageDescriptor image = testing::variedPicture(5, 2, 4);
+  image.coloursInUse = 0;
+  ByteBuffer file;
+  ASSERT_EQ(encodeGif(image, file), 0);
+  EXPECT_EQ(ByteView{file}.u8(10), 0xB3);
+  const ImageDescriptor read = readOk(file);
+  EXPECT_EQ(testing::coloursOf(read), std::vector<std::uint32_t>(10, 0u));
+}
+
 TEST(GifWriter, RoundTripsEveryDepthAndTheRectangle) {
   for (std::uint32_t bits : {1u, 4u, 8u}) {
     // 300 x 60 of varied indices fills the string table several times over.
