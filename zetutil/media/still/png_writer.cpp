@@ -16,7 +16,6 @@ namespace {
 
 // The deflate output is gathered in pieces of this size, each one IDAT.
 constexpr std::size_t kPieceBytes = 8192;
-constexpr std::uint32_t kFilterCount = 5;
 
 void putBigEndian32(ByteWriter& writer, std::uint32_t value) {
   writer.put8(value >> 24);
@@ -86,61 +85,91 @@ class ImageDataWriter {
   std::array<std::uint8_t, kPieceBytes> piece_{};
 };
 
-// Filters an RGB row by one of the five filters into `out`, filter byte first.
-void filterRow(std::uint32_t filter, std::span<const std::uint8_t> row, std::span<const std::uint8_t> prior,
-               std::span<std::uint8_t> out) {
-  constexpr std::size_t kDistance = 3;
-  out[0] = static_cast<std::uint8_t>(filter);
-  for (std::size_t i = 0; i < row.size(); ++i) {
-    const int a = i >= kDistance ? row[i - kDistance] : 0;
-    const int b = prior.empty() ? 0 : prior[i];
-    const int c = i >= kDistance && !prior.empty() ? prior[i - kDistance] : 0;
-    int predicted = 0;
-    switch (filter) {
-      case 1: predicted = a; break;
-      case 2: predicted = b; break;
-      case 3: predicted = (a + b) / 2; break;
-      case 4: {
-        const int p = a + b - c;
-        const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
-        predicted = pa <= pb && pa <= pc ? a : (pb <= pc ? b : c);
-        break;
-      }
-      default: break;
+// Bytes of one RGB pixel: how far back a byte's left neighbour lies.
+constexpr std::size_t kDistance = 3;
+
+// An RGB row behind kDistance zero bytes, so that the first pixel's left
+// and upper-left neighbours read as the zeros the filters take there.
+class PaddedRow {
+ public:
+  explicit PaddedRow(std::size_t bytes) : bytes_(kDistance + bytes) {}
+  std::uint8_t* data() { return bytes_.data() + kDistance; }
+  const std::uint8_t* data() const { return bytes_.data() + kDistance; }
+  void swap(PaddedRow& other) { bytes_.swap(other.bytes_); }
+
+ private:
+  ByteBuffer bytes_;
+};
+
+// The rectangle's row `y` as red, green, blue bytes.
+void rgbRow(const ImageDescriptor& image, std::uint32_t y, std::uint8_t* out) {
+  const ImageRect& r = image.rect;
+  if (image.bits() == 24) {
+    const std::uint8_t* bgr = image.row(r.top + y) + 3 * std::size_t{r.left};
+    for (std::size_t i = 0; i < 3 * std::size_t{r.width()}; i += 3) {
+      out[i] = bgr[i + 2];
+      out[i + 1] = bgr[i + 1];
+      out[i + 2] = bgr[i];
     }
-    out[i + 1] = static_cast<std::uint8_t>(row[i] - predicted);
+    return;
+  }
+  for (std::uint32_t x = 0; x < r.width(); ++x) {
+    const ColourEntry colour = colourAt(image, r.left + x, r.top + y);
+    out[3 * x] = colour.red;
+    out[3 * x + 1] = colour.green;
+    out[3 * x + 2] = colour.blue;
   }
 }
 
-std::uint64_t filteredCost(std::span<const std::uint8_t> filtered) {
+int paethPredictor(int a, int b, int c) {
+  const int p = a + b - c;
+  const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+  return pa <= pb && pa <= pc ? a : (pb <= pc ? b : c);
+}
+
+// Filters the row by `predict(left, above, upper left)` into `out` (filter
+// byte first) and returns the sum of its bytes taken as signed values, the
+// usual measure of how well a row compresses. It stops once the sum reaches
+// `limit`, where the filter can no longer be the cheapest.
+template <typename Predictor>
+std::uint64_t filterRow(std::uint8_t filter, std::size_t bytes, const PaddedRow& row, const PaddedRow& prior,
+                        std::uint8_t* out, std::uint64_t limit, Predictor predict) {
+  const std::uint8_t* x = row.data();
+  const std::uint8_t* above = prior.data();
+  out[0] = filter;
   std::uint64_t cost = 0;
-  for (std::uint8_t byte : filtered.subspan(1)) cost += byte < 128 ? byte : 256u - byte;
+  for (std::size_t i = 0; i < bytes && cost < limit; ++i) {
+    const auto filtered = static_cast<std::uint8_t>(x[i] - predict(x[i - kDistance], above[i], above[i - kDistance]));
+    out[i + 1] = filtered;
+    cost += filtered < 128 ? filtered : 256u - filtered;
+  }
   return cost;
 }
 
-// Each RGB row takes the filter whose output has the smallest sum of bytes
-// taken as signed values, the usual measure of how well a row compresses.
+// Each RGB row takes the filter whose output costs least, the first one on
+// a tie.
 int putRgbRows(const ImageDescriptor& image, ImageDataWriter& data) {
   const ImageRect& r = image.rect;
   const std::size_t bytes = 3 * std::size_t{r.width()};
-  ByteBuffer row(bytes), prior, best(bytes + 1), trial(bytes + 1);
+  PaddedRow row(bytes), prior(bytes);
+  ByteBuffer best(bytes + 1), trial(bytes + 1);
   for (std::uint32_t y = 0; y < r.height(); ++y) {
-    for (std::uint32_t x = 0; x < r.width(); ++x) {
-      const ColourEntry colour = colourAt(image, r.left + x, r.top + y);
-      row[3 * x] = colour.red;
-      row[3 * x + 1] = colour.green;
-      row[3 * x + 2] = colour.blue;
-    }
+    rgbRow(image, y, row.data());
     std::uint64_t bestCost = UINT64_MAX;
-    for (std::uint32_t filter = 0; filter < kFilterCount; ++filter) {
-      filterRow(filter, row, prior, trial);
-      if (const std::uint64_t cost = filteredCost(trial); cost < bestCost) {
+    auto tryFilter = [&](std::uint8_t filter, auto predict) {
+      if (const std::uint64_t cost = filterRow(filter, bytes, row, prior, trial.data(), bestCost, predict);
+          cost < bestCost) {
         bestCost = cost;
         best.swap(trial);
       }
-    }
+    };
+    tryFilter(0, [](int, int, int) { return 0; });
+    tryFilter(1, [](int a, int, int) { return a; });
+    tryFilter(2, [](int, int b, int) { return b; });
+    tryFilter(3, [](int a, int b, int) { return (a + b) / 2; });
+    tryFilter(4, [](int a, int b, int c) { return paethPredictor(a, b, c); });
     if (const int result = data.add(best); result != kStillOk) return result;
-    prior = row;
+    prior.swap(row);
   }
   return kStillOk;
 }
