@@ -57,17 +57,35 @@ bool samePixels(const ImageDescriptor& image, const Photograph& photo) {
   return descriptorOf(photo).pixels == image.pixels;
 }
 
-// The shortest of `runs` timings of `step`, in seconds: the one least
-// disturbed by other work on the machine. Empty when a run fails.
 template <typename StepFunction>
-std::optional<double> shortestSeconds(unsigned runs, StepFunction&& step) {
-  double shortest = std::numeric_limits<double>::infinity();
+std::optional<double> secondsOf(StepFunction& step) {
+  const auto start = std::chrono::steady_clock::now();
+  if (!step()) return std::nullopt;
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+struct Timings {
+  double ours = std::numeric_limits<double>::infinity();
+  std::optional<double> peer;  // empty when the peer is absent or failed
+};
+
+// Runs our step and the peer's in turn, `runs` times each, and keeps each
+// one's shortest time: the least disturbed by other work on the machine,
+// which taking turns spreads evenly over both. Empty when our step fails.
+template <typename OurStep, typename PeerStep>
+std::optional<Timings> timeSteps(unsigned runs, OurStep&& ours, PeerStep&& peer) {
+  Timings timings;
+  bool peerRuns = true;
   for (unsigned run = 0; run < runs; ++run) {
-    const auto start = std::chrono::steady_clock::now();
-    if (!step()) return std::nullopt;
-    shortest = std::min(shortest, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    const std::optional<double> our = secondsOf(ours);
+    if (!our) return std::nullopt;
+    timings.ours = std::min(timings.ours, *our);
+    if (!peerRuns) continue;
+    const std::optional<double> their = secondsOf(peer);
+    peerRuns = their.has_value();
+    timings.peer = their ? std::min(timings.peer.value_or(*their), *their) : std::optional<double>{};
   }
-  return shortest;
+  return timings;
 }
 
 void printHeading() {
@@ -77,8 +95,10 @@ void printHeading() {
 
 // One line: our time and speed, the peer's when it ran, and the ratio of
 // the times against the step's target. `bytes` are 0 for a decode.
-void printLine(const std::string& label, const Step& step, double megapixels, double ours, std::size_t ourBytes,
-               std::optional<double> peer, std::size_t peerBytes) {
+void printLine(const std::string& label, const Step& step, double megapixels, const Timings& timings,
+               std::size_t ourBytes, std::size_t peerBytes) {
+  const double ours = timings.ours;
+  const std::optional<double> peer = timings.peer;
   std::printf("%-27s %-11s %9.2f %8.2f %9s", label.c_str(), step.name, ours * 1e3, megapixels / ours,
               ourBytes ? std::to_string(ourBytes).c_str() : "");
   if (peer) {
@@ -90,10 +110,10 @@ void printLine(const std::string& label, const Step& step, double megapixels, do
   std::printf("\n");
 }
 
-void account(Step& step, double megapixels, double ours, std::optional<double> peer) {
+void account(Step& step, double megapixels, const Timings& timings) {
   step.megapixels += megapixels;
-  step.ourSeconds += ours;
-  if (peer) step.peerSeconds += *peer;
+  step.ourSeconds += timings.ours;
+  if (timings.peer) step.peerSeconds += *timings.peer;
 }
 
 struct PngSteps {
@@ -107,32 +127,35 @@ int benchPng(const std::string& label, const Photograph& photo, unsigned runs, P
   const ImageDescriptor image = descriptorOf(photo);
   const double megapixels = static_cast<double>(photo.width) * photo.height / 1e6;
   ByteBuffer ours;
-  const auto ourEncode = shortestSeconds(runs, [&] {
-    ours.clear();
-    return zet::still::encodePng(image, ours) == kStillOk;
-  });
-  if (!ourEncode) return zet::tool::fail(std::string("our PNG writer failed: ") + zet::still::stillReason());
   std::vector<std::uint8_t> theirs;
-  const auto peerEncode = shortestSeconds(runs, [&] { return zet::bench::peerEncodePng(photo, theirs); });
+  const auto encode = timeSteps(
+      runs,
+      [&] {
+        ours.clear();
+        return zet::still::encodePng(image, ours) == kStillOk;
+      },
+      [&] { return zet::bench::peerEncodePng(photo, theirs); });
+  if (!encode) return zet::tool::fail(std::string("our PNG writer failed: ") + zet::still::stillReason());
 
   ImageDescriptor decoded;
-  const auto ourDecode = shortestSeconds(runs, [&] { return zet::still::readPng(ours, decoded, nullptr) == kStillOk; });
-  if (!ourDecode || !samePixels(decoded, photo)) return zet::tool::fail("our PNG reader did not give the photograph back");
   Photograph peerDecoded;
-  const auto peerDecode = shortestSeconds(runs, [&] { return zet::bench::peerDecodePng(ours, peerDecoded); });
-  if (peerDecode && peerDecoded.rgb != photo.rgb) return zet::tool::fail("the peer did not read our PNG file back");
+  const auto decode = timeSteps(
+      runs, [&] { return zet::still::readPng(ours, decoded, nullptr) == kStillOk; },
+      [&] { return zet::bench::peerDecodePng(ours, peerDecoded); });
+  if (!decode || !samePixels(decoded, photo)) return zet::tool::fail("our PNG reader did not give the photograph back");
+  if (decode->peer && peerDecoded.rgb != photo.rgb) return zet::tool::fail("the peer did not read our PNG file back");
 
-  printLine(label, steps.decode, megapixels, *ourDecode, 0, peerDecode, 0);
-  printLine(label, steps.encode, megapixels, *ourEncode, ours.size(), peerEncode, theirs.size());
-  account(steps.decode, megapixels, *ourDecode, peerDecode);
-  account(steps.encode, megapixels, *ourEncode, peerEncode);
+  printLine(label, steps.decode, megapixels, *decode, 0, 0);
+  printLine(label, steps.encode, megapixels, *encode, ours.size(), theirs.size());
+  account(steps.decode, megapixels, *decode);
+  account(steps.encode, megapixels, *encode);
   return zet::tool::kFinished;
 }
 
 void printTotal(const Step& step) {
-  std::optional<double> peer;
-  if (step.peerSeconds > 0) peer = step.peerSeconds;
-  printLine("all three", step, step.megapixels, step.ourSeconds, 0, peer, 0);
+  Timings total{step.ourSeconds, {}};
+  if (step.peerSeconds > 0) total.peer = step.peerSeconds;
+  printLine("all three", step, step.megapixels, total, 0, 0);
 }
 
 int bench(int argc, char** argv) {
