@@ -4,6 +4,7 @@
 
 #include "zetutil/media/still/bmp.h"
 #include "zetutil/media/still/gif.h"
+#include "zetutil/media/still/jpeg.h"
 #include "zetutil/media/still/pcx.h"
 #include "zetutil/media/still/png.h"
 #include "zetutil/media/still/rla.h"
@@ -24,6 +25,7 @@ constexpr std::array kFormats{
     StillFormat{"pcx", probePcx, readPcx, writePcx},
     StillFormat{"tga", probeTga, readTga, writeTga},
     StillFormat{"png", probePng, readPng, writePng},
+    StillFormat{"jpeg", probeJpeg, readJpeg, nullptr},
     StillFormat{"gif", probeGif, readGif, writeGif},
 };
 

@@ -2,6 +2,7 @@
 // each takes its widest variant at the level the processor's features allow
 // (capped by ZET_CPU_MASK).
 #include "platform/cpu.h"
+#include "zetutil/media/still/dsp/jpeg_decode_kernels.h"
 #include "zetutil/media/still/dsp/png_filter_kernels.h"
 
 namespace zet::still {
@@ -10,6 +11,13 @@ namespace {
 platform::SimdLevel allowedLevel() { return platform::simdLevel(platform::cpuFeatures()); }
 
 }  // namespace
+
+const platform::SimdVariants<JpegDecodeKernels>& jpegDecodeKernelVariants() {
+  static const platform::SimdVariants<JpegDecodeKernels> variants{{&plainJpegDecodeKernels(), nullptr, nullptr}};
+  return variants;
+}
+
+const JpegDecodeKernels& chosenJpegDecodeKernels() { return jpegDecodeKernelVariants().widest(allowedLevel()); }
 
 const platform::SimdVariants<PngFilterKernels>& pngFilterKernelVariants() {
   static const platform::SimdVariants<PngFilterKernels> variants{
