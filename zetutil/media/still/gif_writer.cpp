@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "zetutil/media/still/gif.h"
+#include "zetutil/media/still/lzw_string_table.h"
 #include "zetutil/media/still/still_file.h"
 #include "zetutil/media/still/still_status.h"
 
@@ -53,42 +54,13 @@ class CodeWriter {
   std::uint32_t held_ = 0;
 };
 
-// The string table as an open-addressed hash from (prefix code, next index)
-// to the string's code.
-class StringTable {
- public:
-  StringTable() : keys_(kSlots), codes_(kSlots) { clear(); }
-
-  void clear() { std::fill(keys_.begin(), keys_.end(), kEmpty); }
-
-  std::size_t slotOf(std::uint32_t prefix, std::uint8_t index) const {
-    const std::uint32_t key = prefix << 8 | index;
-    std::size_t slot = (key * 2654435761u) >> (32 - kSlotBits);
-    while (keys_[slot] != kEmpty && keys_[slot] != key) slot = (slot + 1) & (kSlots - 1);
-    return slot;
-  }
-  bool found(std::size_t slot) const { return keys_[slot] != kEmpty; }
-  std::uint32_t code(std::size_t slot) const { return codes_[slot]; }
-  void add(std::size_t slot, std::uint32_t prefix, std::uint8_t index, std::uint32_t code) {
-    keys_[slot] = prefix << 8 | index;
-    codes_[slot] = static_cast<std::uint16_t>(code);
-  }
-
- private:
-  static constexpr std::uint32_t kSlotBits = 13;  // twice the codes, so probes stay short
-  static constexpr std::size_t kSlots = std::size_t{1} << kSlotBits;
-  static constexpr std::uint32_t kEmpty = 0xFFFFFFFFu;
-  std::vector<std::uint32_t> keys_;
-  std::vector<std::uint16_t> codes_;
-};
-
 // The rectangle's indices in LZW codes that widen from minimumBits + 1 to
 // 12 bits; a clear code follows the 4096th code, and the table starts over.
 void encodePixels(const ImageDescriptor& image, std::uint32_t minimumBits, ByteWriter& writer) {
   const std::uint32_t clearCode = 1u << minimumBits;
   const std::uint32_t endCode = clearCode + 1;
   CodeWriter codes(writer);
-  StringTable table;
+  LzwStringTable table;
   std::uint32_t bits = minimumBits + 1;
   std::uint32_t nextCode = endCode + 1;
   // The decoder adds an entry after every code but the first after a clear
@@ -141,6 +113,9 @@ int encodeGif(const ImageDescriptor& image, ByteBuffer& out) {
   writer.put("GIF87a");
   writer.put16(rect.width());
   writer.put16(rect.height());
+  // Every picture GIF takes is one of indices, so the global table is
+  // always written, even with no colours in use (entries past them are
+  // black): a file without any table leaves its colours to the reader.
   writer.put8(0x80u | (bits - 1) << 4 | (bits - 1));
   writer.put8(0);  // background index
   writer.put8(0);  // aspect ratio not given

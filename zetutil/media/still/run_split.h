@@ -1,7 +1,7 @@
-// The split that the BMP and TGA run-length encoders share: runs of three
-// or more equal pixels, and the stretches of other pixels between them.
-// Shorter runs stay in the stretches, since a run packet of one or two
-// pixels costs as much as the literal pixels or more.
+// The split that the BMP, TGA and PackBits run-length encoders share: runs
+// of three or more equal pixels, and the stretches of other pixels between
+// them. Shorter runs stay in the stretches, since a run packet of one or
+// two pixels costs as much as the literal pixels or more.
 #pragma once
 
 #include <algorithm>

@@ -10,6 +10,7 @@
 #include "zetutil/media/still/rla.h"
 #include "zetutil/media/still/still_status.h"
 #include "zetutil/media/still/tga.h"
+#include "zetutil/media/still/tiff.h"
 
 namespace zet::still {
 
@@ -25,6 +26,7 @@ constexpr std::array kFormats{
     StillFormat{"pcx", probePcx, readPcx, writePcx},
     StillFormat{"tga", probeTga, readTga, writeTga},
     StillFormat{"png", probePng, readPng, writePng},
+    StillFormat{"tiff", probeTiff, readTiff, writeTiff},
     StillFormat{"jpeg", probeJpeg, readJpeg, nullptr},
     StillFormat{"gif", probeGif, readGif, writeGif},
 };

@@ -12,6 +12,7 @@
 #include "zetutil/media/still/still_format.h"
 #include "zetutil/media/still/still_status.h"
 #include "zetutil/media/still/tga.h"
+#include "zetutil/media/still/tiff.h"
 
 namespace zet::still {
 namespace {
@@ -47,6 +48,10 @@ std::vector<Sample> samples() {
     ByteBuffer file;
     add("png", encodePng(testing::variedPicture(13, 7, bits), file), std::move(file));
   }
+  for (std::int32_t option : {0, 1, 2, 3, 4, 5}) {
+    ByteBuffer file;
+    add("tiff", encodeTiff(testing::variedPicture(13, 7, option >= 3 ? 1 : 8), option, file), std::move(file));
+  }
   for (std::uint32_t bits : {1u, 4u, 8u}) {
     ByteBuffer file;
     add("gif", encodeGif(testing::variedPicture(13, 7, bits), file), std::move(file));
@@ -57,7 +62,7 @@ std::vector<Sample> samples() {
 TEST(StillFormat, ProbesInMediaInputsOrderFindEachWritersFormat) {
   std::vector<std::string_view> order;
   for (const StillFormat& format : stillFormats()) order.push_back(format.name);
-  EXPECT_EQ(order, (std::vector<std::string_view>{"rla", "bmp", "pcx", "tga", "png", "gif"}));
+  EXPECT_EQ(order, (std::vector<std::string_view>{"rla", "bmp", "pcx", "tga", "png", "tiff", "jpeg", "gif"}));
   for (const Sample& sample : samples()) {
     StillProbe probe;
     const StillFormat* format = detectStillFormat(sample.file, probe);
