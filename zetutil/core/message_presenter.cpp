@@ -106,26 +106,6 @@ void setMessagePresenter(MessagePresenter* presenter) {
 
 bool usingTerminalPresenter() { return installedPresenter.load(std::memory_order_acquire) == nullptr; }
 
-std::vector<MessageAnswer> buttonAnswers(MessageButtons buttons) {
-  switch (buttons) {
-    case MessageButtons::Ok:
-      return {MessageAnswer::Ok};
-    case MessageButtons::OkCancel:
-      return {MessageAnswer::Ok, MessageAnswer::Cancel};
-    case MessageButtons::YesNo:
-      return {MessageAnswer::Yes, MessageAnswer::No};
-    case MessageButtons::YesNoCancel:
-      return {MessageAnswer::Yes, MessageAnswer::No, MessageAnswer::Cancel};
-  }
-  return {MessageAnswer::Ok};
-}
-
-MessageAnswer defaultAnswer(const MessageBox& box) {
-  const std::vector<MessageAnswer> answers = buttonAnswers(box.buttons);
-  const bool valid = box.defaultButton >= 0 && static_cast<std::size_t>(box.defaultButton) < answers.size();
-  return answers[valid ? static_cast<std::size_t>(box.defaultButton) : 0];
-}
-
 void showMessage(const std::string& text, const std::string& caption, MessageIcon icon, void* owner) {
   MessageBox box;
   box.text = text;

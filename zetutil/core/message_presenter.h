@@ -4,6 +4,7 @@
 // view of the library (and tests) install their own presenter.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -38,9 +39,28 @@ MessagePresenter& messagePresenter();
 void setMessagePresenter(MessagePresenter* presenter);
 bool usingTerminalPresenter();
 
-// The answers of the buttons in the order they are shown.
-std::vector<MessageAnswer> buttonAnswers(MessageButtons buttons);
-MessageAnswer defaultAnswer(const MessageBox& box);
+// The answers of the buttons in the order they are shown. Inline, because
+// the window views' library, which shares no code with zetutil, needs them
+// too.
+inline std::vector<MessageAnswer> buttonAnswers(MessageButtons buttons) {
+  switch (buttons) {
+    case MessageButtons::OkCancel:
+      return {MessageAnswer::Ok, MessageAnswer::Cancel};
+    case MessageButtons::YesNo:
+      return {MessageAnswer::Yes, MessageAnswer::No};
+    case MessageButtons::YesNoCancel:
+      return {MessageAnswer::Yes, MessageAnswer::No, MessageAnswer::Cancel};
+    case MessageButtons::Ok:
+      break;
+  }
+  return {MessageAnswer::Ok};
+}
+
+inline MessageAnswer defaultAnswer(const MessageBox& box) {
+  const std::vector<MessageAnswer> answers = buttonAnswers(box.buttons);
+  const bool valid = box.defaultButton >= 0 && static_cast<std::size_t>(box.defaultButton) < answers.size();
+  return answers[valid ? static_cast<std::size_t>(box.defaultButton) : 0];
+}
 
 // Shortcuts for a box with only OK, and for a Yes/No question (true for Yes).
 void showMessage(const std::string& text, const std::string& caption, MessageIcon icon, void* owner = nullptr);

@@ -177,15 +177,16 @@ MessageAnswer presentForDialog(MessageBox box) {
 std::int32_t runDialogFrame(void* instance, void* owner, void* argument, std::int32_t showCommand,
                             bool autoClose, ZetDialogWork work, ZetDialogCommand command) {
   const auto* resources = static_cast<const ZetResources*>(instance);
-  if (!resources || !resources->make_dialog) {
+  const auto cannotCreate = [owner] {
     useWindowPresenter();
     showMessage("Couldn't create window.", "", MessageIcon::Information, owner);
     return 0;
-  }
+  };
+  if (!resources || !resources->make_dialog) return cannotCreate();
   DialogFrame frame(*resources, owner, argument, showCommand, autoClose, work, command);
   if (WindowToolkit* toolkit = windowToolkit()) {
     useWindowPresenter();
-    toolkit->runDialogFrame(frame);
+    if (!toolkit->runDialogFrame(frame)) return cannotCreate();
   } else {
     frame.runWithoutWindow();
   }

@@ -64,9 +64,10 @@ class StatusWindow final : public StatusViewEvents {
   }
 
   bool pump() {
-    bool quit = false;
-    if (windowExists()) quit = view->pump();
-    if (view) interruptsWaiting();
+    if (!view) return false;
+    // A window the user closed still has its quit to report.
+    const bool quit = view->pump();
+    interruptsWaiting();
     return quit;
   }
 

@@ -32,8 +32,9 @@ class WindowToolkit {
   // Message boxes that may be asked from any thread.
   virtual MessagePresenter& presenter() = 0;
   // Makes the dialog, runs the host's work and returns once the dialog is
-  // gone and the work has ended.
-  virtual void runDialogFrame(DialogFrameHost& host) = 0;
+  // gone and the work has ended; false at once when the host's factory made
+  // no dialog.
+  virtual bool runDialogFrame(DialogFrameHost& host) = 0;
   // Timer 1 of the dialog the frame runs; from any thread. False without a
   // dialog.
   virtual bool startDialogTimer(std::uint32_t milliseconds) = 0;

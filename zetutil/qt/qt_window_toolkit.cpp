@@ -1,0 +1,72 @@
+#include "zetutil/qt/qt_window_toolkit.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QThread>
+
+#include "zetutil/qt/qt_dialog_frame.h"
+#include "zetutil/qt/qt_message_presenter.h"
+#include "zetutil/qt/qt_status_window.h"
+
+namespace zet {
+namespace {
+
+class QtWindowToolkit final : public WindowToolkit {
+ public:
+  std::unique_ptr<StatusView> openStatusWindow(const StatusWindowSetup& setup, StatusViewEvents& events) override {
+    presenter_.setInterruptDescriptor(setup.interruptDescriptor);
+    return std::make_unique<QtStatusView>(setup, events);
+  }
+
+  MessagePresenter& presenter() override { return presenter_; }
+
+  bool runDialogFrame(DialogFrameHost& host) override {
+    QtDialogFrame frame(host);
+    frame_ = &frame;
+    const bool ran = frame.run();
+    frame_ = nullptr;
+    return ran;
+  }
+
+  // The work thread may ask for the timer: it is made on the window thread.
+  bool startDialogTimer(std::uint32_t milliseconds) override {
+    QCoreApplication* application = QCoreApplication::instance();
+    const auto start = [this, milliseconds] {
+      if (frame_) frame_->startTimer1(milliseconds);
+    };
+    if (QThread::currentThread() == application->thread()) {
+      start();
+    } else {
+      QMetaObject::invokeMethod(application, start, Qt::QueuedConnection);
+    }
+    return true;
+  }
+
+ private:
+  QtMessagePresenter presenter_;
+  QPointer<QtDialogFrame> frame_;
+};
+
+// QApplication keeps references to these for its whole life.
+int applicationArgc = 1;
+char applicationName[] = "zetutil";
+char* applicationArgv[] = {applicationName, nullptr};
+
+}  // namespace
+
+WindowToolkit* qtWindowToolkit(int interfaceVersion, bool mayCreateApplication) {
+  if (interfaceVersion != kWindowToolkitInterfaceVersion) return nullptr;
+  if (QCoreApplication* running = QCoreApplication::instance()) {
+    // A console application cannot show widgets.
+    if (!qobject_cast<QApplication*>(running)) return nullptr;
+  } else if (!mayCreateApplication) {
+    return nullptr;
+  } else {
+    // Made once and kept for the process, like the toolkit itself.
+    new QApplication(applicationArgc, applicationArgv);
+  }
+  static QtWindowToolkit toolkit;
+  return &toolkit;
+}
+
+}  // namespace zet
