@@ -13,7 +13,9 @@
 #include <QVBoxLayout>
 #include <QtTest/QTest>
 #include <atomic>
+#include <chrono>
 #include <functional>
+#include <thread>
 
 #include "zetutil.h"
 
@@ -237,6 +239,33 @@ TEST(QtDialogFrame, WorkThreadQuestionsAreAskedOnTheWindowThreadOverTheDialog) {
   EXPECT_EQ(ZetDialogInit(&resources, nullptr, nullptr, 1, 0, askFromWork, keepDialog), 9);
   EXPECT_TRUE(cancel.answered());
   EXPECT_EQ(askedAnswer.load(), 2);
+}
+
+std::atomic<int> timerTicks{0};
+std::atomic<int> filteredShows{0};
+void ZET_CALL countTick(void* dialog) {
+  if (dialog) ++timerTicks;
+}
+intptr_t ZET_CALL watchEvents(void*, uint32_t message, uintptr_t, intptr_t) {
+  if (message == QEvent::Show) ++filteredShows;
+  return 0;
+}
+int32_t ZET_CALL workWithTimer(void*, void*) {
+  if (ZetDialogSetTimer(countTick, 5) == 0) return -1;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (timerTicks < 3 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return timerTicks >= 3 ? 1 : -2;
+}
+
+TEST(QtDialogFrame, TimerStartedByTheWorkTicksAndTheFilterSeesTheDialogsEvents) {
+  ZetResources resources{nullptr, makeToolDialog, nullptr};
+  ZetDialogSetFilter(watchEvents);
+  EXPECT_EQ(ZetDialogInit(&resources, nullptr, nullptr, 1, 0, workWithTimer, keepDialog), 1);
+  ZetDialogSetFilter(nullptr);
+  EXPECT_GE(timerTicks.load(), 3);
+  EXPECT_EQ(filteredShows.load(), 1);
 }
 
 TEST(QtDialogFrame, FactoryWithoutDialogSaysSo) {
