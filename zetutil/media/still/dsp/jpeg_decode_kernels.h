@@ -34,6 +34,7 @@ struct JpegDecodeKernels {
 };
 
 const JpegDecodeKernels& plainJpegDecodeKernels();
+const JpegDecodeKernels& sse2JpegDecodeKernels();
 
 const platform::SimdVariants<JpegDecodeKernels>& jpegDecodeKernelVariants();
 const JpegDecodeKernels& chosenJpegDecodeKernels();

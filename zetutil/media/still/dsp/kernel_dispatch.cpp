@@ -13,7 +13,8 @@ platform::SimdLevel allowedLevel() { return platform::simdLevel(platform::cpuFea
 }  // namespace
 
 const platform::SimdVariants<JpegDecodeKernels>& jpegDecodeKernelVariants() {
-  static const platform::SimdVariants<JpegDecodeKernels> variants{{&plainJpegDecodeKernels(), nullptr, nullptr}};
+  static const platform::SimdVariants<JpegDecodeKernels> variants{
+      {&plainJpegDecodeKernels(), &sse2JpegDecodeKernels(), nullptr}};
   return variants;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/zetutil/media/still/dsp/kernel_checks.h"
+#include "zetutil/media/still/dsp/jpeg_decode_kernels.h"
 #include "zetutil/media/still/dsp/png_filter_kernels.h"
 
 namespace zet::still {
@@ -12,6 +13,7 @@ using testing::KernelCheck;
 
 std::vector<KernelCheck> stillKernelChecks() {
   testing::KernelCheckRegistry registry;
+  addJpegDecodeChecks(registry);
   addPngFilterChecks(registry);
   return std::move(registry).checks();
 }
@@ -23,6 +25,7 @@ TEST_P(StillKernel, Check) { testing::runKernelCheck(GetParam()); }
 INSTANTIATE_TEST_SUITE_P(Families, StillKernel, ::testing::ValuesIn(stillKernelChecks()), testing::kernelCheckName);
 
 TEST(StillKernelDispatch, EveryFamilyUsesItsWidestVariantThatRunsHere) {
+  testing::expectWidestRunningVariant("JPEG decoding", jpegDecodeKernelVariants(), jpegDecodeKernels());
   testing::expectWidestRunningVariant("PNG filters", pngFilterKernelVariants(), pngFilterKernels());
 }
 
