@@ -183,7 +183,8 @@ int parseJpegQuantTables(ByteView file, const JpegSegment& segment, JpegTables& 
     if (precision > 1) return stillFail(kStillBadFile, "JPEG quantisation table of unknown precision");
     if (index > 3) return stillFail(kStillBadFile, "JPEG quantisation table index above 3");
     const std::size_t entryBytes = precision + 1;
-    if (end - at - 1 < 64 * entryBytes) return stillFail(kStillBadFile, "JPEG quantisation table runs past its segment");
+    if (end - at - 1 < 64 * entryBytes)
+      return stillFail(kStillBadFile, "JPEG quantisation table runs past its segment");
     ++at;
     JpegQuantTable& table = tables.quant[index];
     for (std::size_t k = 0; k < 64; ++k, at += entryBytes) {

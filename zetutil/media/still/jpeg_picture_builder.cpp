@@ -26,6 +26,8 @@ JpegPictureBuilder::JpegPictureBuilder(const JpegFrame& frame, JpegColour colour
       plane.scaling = Scaling::h2v1;
     } else if (halfWidth && halfHeight) {
       plane.scaling = Scaling::h2v2;
+    } else if (sameWidth && halfHeight) {
+      plane.scaling = Scaling::h1v2;
     } else {
       plane.scaling = Scaling::repeat;
       plane.sourceColumn.resize(frame.width);
@@ -54,6 +56,7 @@ std::uint32_t JpegPictureBuilder::lastRowNeeded(std::uint32_t component, std::ui
     case Scaling::none:
     case Scaling::h2v1:
       return pictureRow;
+    case Scaling::h1v2:
     case Scaling::h2v2:
       // An odd picture row blends in the sample row below its own.
       return pictureRow % 2 == 0 ? pictureRow / 2 : std::min(pictureRow / 2 + 1, info.height - 1);
@@ -72,14 +75,24 @@ const std::uint8_t* JpegPictureBuilder::pictureRowOf(std::uint32_t component, st
     case Scaling::h2v1:
       kernels_.upsampleH2V1(sampleRow(component, pictureRow), info.width, plane.fullRow.data());
       return plane.fullRow.data();
+    case Scaling::h1v2:
     case Scaling::h2v2: {
       // Rows 2k and 2k + 1 both centre on sample row k and lean towards
       // k - 1 and k + 1; the picture's edges repeat the edge rows.
       const std::uint32_t nearer = pictureRow / 2;
-      const std::uint32_t farther = pictureRow % 2 == 0 ? (nearer == 0 ? 0 : nearer - 1)
-                                                        : std::min(nearer + 1, info.height - 1);
-      kernels_.upsampleH2V2(sampleRow(component, nearer), sampleRow(component, farther), info.width,
-                            plane.fullRow.data());
+      const std::uint32_t farther =
+          pictureRow % 2 == 0 ? (nearer == 0 ? 0 : nearer - 1) : std::min(nearer + 1, info.height - 1);
+      const std::uint8_t* nearerRow = sampleRow(component, nearer);
+      const std::uint8_t* fartherRow = sampleRow(component, farther);
+      if (plane.scaling == Scaling::h2v2) {
+        kernels_.upsampleH2V2(nearerRow, fartherRow, info.width, plane.fullRow.data());
+      } else {
+        // Down only: the upper row of each pair rounds down, the lower up.
+        const int bias = pictureRow % 2 == 0 ? 1 : 2;
+        for (std::uint32_t x = 0; x < info.width; ++x) {
+          plane.fullRow[x] = static_cast<std::uint8_t>((nearerRow[x] * 3 + fartherRow[x] + bias) >> 2);
+        }
+      }
       return plane.fullRow.data();
     }
     case Scaling::repeat:

@@ -1,7 +1,7 @@
 // Turns a JPEG frame's coefficients into the picture's rows, one MCU row at
 // a time: the inverse DCT into each component's samples, chroma brought to
-// full size (the triangle filter for halved widths and heights, repetition
-// for other ratios), then grey, JFIF YCbCr or RGB to the descriptor's rows.
+// full size (the triangle filter for halved widths, heights or both,
+// repetition for other ratios), then grey, JFIF YCbCr or RGB to the descriptor's rows.
 // Each component keeps only three MCU rows of samples, enough for the
 // filter to look one row past the band it finishes.
 #pragma once
@@ -31,20 +31,19 @@ class JpegPictureBuilder {
   // Transforms MCU row `mcuRow` (rows come in order) and writes every
   // picture row whose samples are then all known; the last MCU row
   // finishes the picture.
-  void addMcuRow(std::uint32_t mcuRow, std::span<JpegCoefficients> coefficients,
-                 std::span<const JpegQuantSteps> quant);
+  void addMcuRow(std::uint32_t mcuRow, std::span<JpegCoefficients> coefficients, std::span<const JpegQuantSteps> quant);
 
  private:
   static constexpr std::uint32_t kRingSlots = 3;
-  enum class Scaling { none, h2v1, h2v2, repeat };
+  enum class Scaling { none, h2v1, h1v2, h2v2, repeat };
 
   struct Plane {
     Scaling scaling = Scaling::none;
     std::size_t stride = 0;
-    std::uint32_t slotRows = 0;  // sample rows per MCU row
+    std::uint32_t slotRows = 0;   // sample rows per MCU row
     std::uint32_t available = 0;  // sample rows transformed so far
     std::vector<std::uint8_t> samples;
-    std::vector<std::uint8_t> fullRow;  // a picture row's worth after scaling
+    std::vector<std::uint8_t> fullRow;        // a picture row's worth after scaling
     std::vector<std::uint32_t> sourceColumn;  // for repeat: the sample each picture column takes
   };
 

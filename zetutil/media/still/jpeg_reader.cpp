@@ -41,7 +41,8 @@ bool startsWith(ByteView file, const JpegSegment& segment, std::string_view text
 bool standsAlone(std::uint8_t marker) { return marker == kTem || (marker >= kRst0 && marker <= kRst7); }
 
 int checkSignature(ByteView file) {
-  if (!file.holds(0, 2) || file.u8(0) != 0xFF || file.u8(1) != kJpegSoi) return stillFail(kStillBadFile, "not a JPEG file");
+  if (!file.holds(0, 2) || file.u8(0) != 0xFF || file.u8(1) != kJpegSoi)
+    return stillFail(kStillBadFile, "not a JPEG file");
   return kStillOk;
 }
 
@@ -128,8 +129,8 @@ class JpegDecoder {
       if (result != kStillOk) return stopOr(result);
     }
     if (!builder_) {
-      return stillFail(kStillBadFile, stream_.haveFrame ? "JPEG file ends before its image data"
-                                                        : "JPEG file without a frame header");
+      return stillFail(kStillBadFile,
+                       stream_.haveFrame ? "JPEG file ends before its image data" : "JPEG file without a frame header");
     }
     return finish();
   }

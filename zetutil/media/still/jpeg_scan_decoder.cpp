@@ -43,7 +43,11 @@ int checkJpegScanTables(const JpegFrame& frame, const JpegScan& scan, const Jpeg
 JpegScanDecoder::JpegScanDecoder(const JpegFrame& frame, const JpegScan& scan, const JpegTables& tables,
                                  std::uint32_t restartInterval, std::span<JpegCoefficients> coefficients,
                                  std::span<const std::uint8_t> file, std::size_t dataAt)
-    : frame_(frame), scan_(scan), coefficients_(coefficients), file_(file), restartInterval_(restartInterval),
+    : frame_(frame),
+      scan_(scan),
+      coefficients_(coefficients),
+      file_(file),
+      restartInterval_(restartInterval),
       unitsLeft_(restartInterval) {
   if (frame.progressive) {
     const bool refine = scan.approximationHigh != 0;

@@ -36,9 +36,8 @@ class JpegScanDecoder {
  public:
   // The entropy-coded data starts at `dataAt`. The tables must have passed
   // checkJpegScanTables.
-  JpegScanDecoder(const JpegFrame& frame, const JpegScan& scan, const JpegTables& tables,
-                  std::uint32_t restartInterval, std::span<JpegCoefficients> coefficients,
-                  std::span<const std::uint8_t> file, std::size_t dataAt);
+  JpegScanDecoder(const JpegFrame& frame, const JpegScan& scan, const JpegTables& tables, std::uint32_t restartInterval,
+                  std::span<JpegCoefficients> coefficients, std::span<const std::uint8_t> file, std::size_t dataAt);
 
   // Decodes the scan's blocks in MCU row `mcuRow`; rows come in order.
   void decodeMcuRow(std::uint32_t mcuRow);

@@ -155,8 +155,7 @@ void upsampleH2V1(const std::uint8_t* input, std::size_t count, std::uint8_t* ou
   }
 }
 
-void upsampleH2V2(const std::uint8_t* nearer, const std::uint8_t* farther, std::size_t count,
-                  std::uint8_t* output) {
+void upsampleH2V2(const std::uint8_t* nearer, const std::uint8_t* farther, std::size_t count, std::uint8_t* output) {
   const auto columnSum = [&](std::size_t i) { return nearer[i] * 3 + farther[i]; };
   std::int32_t before = columnSum(0);
   std::int32_t here = before;
