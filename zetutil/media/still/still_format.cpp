@@ -27,7 +27,7 @@ constexpr std::array kFormats{
     StillFormat{"tga", probeTga, readTga, writeTga},
     StillFormat{"png", probePng, readPng, writePng},
     StillFormat{"tiff", probeTiff, readTiff, writeTiff},
-    StillFormat{"jpeg", probeJpeg, readJpeg, nullptr},
+    StillFormat{"jpeg", probeJpeg, readJpeg, writeJpeg},
     StillFormat{"gif", probeGif, readGif, writeGif},
 };
 

@@ -3,6 +3,7 @@
 // (capped by ZET_CPU_MASK).
 #include "platform/cpu.h"
 #include "zetutil/media/still/dsp/jpeg_decode_kernels.h"
+#include "zetutil/media/still/dsp/jpeg_encode_kernels.h"
 #include "zetutil/media/still/dsp/png_filter_kernels.h"
 
 namespace zet::still {
@@ -19,6 +20,13 @@ const platform::SimdVariants<JpegDecodeKernels>& jpegDecodeKernelVariants() {
 }
 
 const JpegDecodeKernels& chosenJpegDecodeKernels() { return jpegDecodeKernelVariants().widest(allowedLevel()); }
+
+const platform::SimdVariants<JpegEncodeKernels>& jpegEncodeKernelVariants() {
+  static const platform::SimdVariants<JpegEncodeKernels> variants{{&plainJpegEncodeKernels(), nullptr, nullptr}};
+  return variants;
+}
+
+const JpegEncodeKernels& chosenJpegEncodeKernels() { return jpegEncodeKernelVariants().widest(allowedLevel()); }
 
 const platform::SimdVariants<PngFilterKernels>& pngFilterKernelVariants() {
   static const platform::SimdVariants<PngFilterKernels> variants{
