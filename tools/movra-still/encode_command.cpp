@@ -30,6 +30,8 @@ struct OutputKind {
 constexpr std::array kOutputKinds{
     OutputKind{".bmp", "bmp", 0, false, false},
     OutputKind{".gif", "gif", 0, false, false},
+    OutputKind{".jpeg", "jpeg", 100, false, true},  // the writer chooses grey or colour from the colours
+    OutputKind{".jpg", "jpeg", 100, false, true},
     OutputKind{".pcx", "pcx", 0, false, false},
     OutputKind{".png", "png", 0, false, false},
     OutputKind{".rla", "rla", 0, false, false},  // read only: refused by name
@@ -140,14 +142,14 @@ void addEncodeVerb(CLI::App& app, std::vector<Verb>& verbs) {
   CLI::App* verb = app.add_subcommand("encode", "Write a netpbm picture in the format of OUT's extension");
   auto options = std::make_shared<EncodeOptions>();
   verb->add_option("IN", options->input, "A PBM, PGM, PPM or PAM picture")->required();
-  verb->add_option("OUT", options->output, "The picture to write: .bmp, .gif, .pcx, .png, .tga, .tif or .tiff")
+  verb->add_option("OUT", options->output, "The picture to write: .bmp, .gif, .jpg, .jpeg, .pcx, .png, .tga, .tif or .tiff")
       ->required()
       ->check(CLI::Validator(
           [](std::string& name) { return outputKindOf(name) ? std::string{} : "unknown output extension: " + name; },
           "EXTENSION"));
   verb->add_option("--bits", options->bits, "Depth of the written picture")->check(CLI::IsMember({1, 4, 8, 24}));
   verb->add_option("--option", options->option, "The writer's option (BMP 0, TGA 1, TIFF 1 by default)");
-  verb->add_option("--quality", options->quality, "JPEG quality")->check(CLI::Range(1, 100));
+  verb->add_option("--quality", options->quality, "JPEG quality (100 by default)")->check(CLI::Range(1, 100));
   addOverwriteFlag(*verb, options->overwrite);
   verbs.push_back({verb, [options] { return runEncode(*options); }});
 }
