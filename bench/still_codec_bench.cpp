@@ -1,20 +1,24 @@
-// still-bench: decodes and encodes PNG files of the sample photographs with
-// our codec and, when it is installed, with libpng in the same run, one
-// thread each, and prints megapixels per second and the ratio of our time
-// to the peer's beside the target ratio.
+// still-bench: decodes and encodes PNG and JPEG files of the sample
+// photographs with our codecs and, when they are installed, with libpng and
+// libjpeg-turbo in the same run, one thread each, and prints megapixels per
+// second and the ratio of our time to the peer's beside the target ratio;
+// then JPEG sizes and PSNR at several qualities, ours beside the peer's.
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "bench/peer_jpeg.h"
 #include "bench/peer_png.h"
 #include "tools/common/exit_status.h"
 #include "tools/common/tool_main.h"
 #include "tools/sample-scene/sample_scene.h"
+#include "zetutil/media/still/jpeg.h"
 #include "zetutil/media/still/png.h"
 #include "zetutil/media/still/still_status.h"
 
@@ -55,6 +59,47 @@ ImageDescriptor descriptorOf(const Photograph& photo) {
 
 bool samePixels(const ImageDescriptor& image, const Photograph& photo) {
   return descriptorOf(photo).pixels == image.pixels;
+}
+
+// A 24-bit picture as red, green, blue rows from the top.
+Photograph photographOf(const ImageDescriptor& image) {
+  Photograph photo{image.width(), image.height(), {}};
+  photo.rgb.resize(std::size_t{photo.width} * photo.height * 3);
+  for (std::uint32_t y = 0; y < photo.height; ++y) {
+    const std::uint8_t* bgr = image.row(y);
+    std::uint8_t* rgb = photo.rgb.data() + std::size_t{y} * photo.width * 3;
+    for (std::uint32_t x = 0; x < photo.width; ++x) {
+      rgb[3 * x] = bgr[3 * x + 2];
+      rgb[3 * x + 1] = bgr[3 * x + 1];
+      rgb[3 * x + 2] = bgr[3 * x];
+    }
+  }
+  return photo;
+}
+
+struct Psnr {
+  double luma = 0;
+  double rgb = 0;
+};
+
+double psnrOf(double squaredError, std::size_t samples) {
+  return 10 * std::log10(255.0 * 255.0 * static_cast<double>(samples) / std::max(squaredError, 1e-9));
+}
+
+// Luma by JFIF's weights of the full-range channels.
+Psnr psnr(const Photograph& original, const Photograph& decoded) {
+  double lumaError = 0, rgbError = 0;
+  for (std::size_t at = 0; at + 2 < original.rgb.size(); at += 3) {
+    double luma = 0;
+    constexpr double kWeights[3] = {0.299, 0.587, 0.114};
+    for (std::size_t c = 0; c < 3; ++c) {
+      const int difference = original.rgb[at + c] - decoded.rgb[at + c];
+      rgbError += difference * difference;
+      luma += kWeights[c] * difference;
+    }
+    lumaError += luma * luma;
+  }
+  return {psnrOf(lumaError, original.rgb.size() / 3), psnrOf(rgbError, original.rgb.size())};
 }
 
 template <typename StepFunction>
@@ -152,6 +197,66 @@ int benchPng(const std::string& label, const Photograph& photo, unsigned runs, P
   return zet::tool::kFinished;
 }
 
+struct JpegSteps {
+  Step decode{"JPEG decode", 2.0};
+  Step encode{"JPEG encode", 2.0};
+};
+
+// Quality 90, the accurate integer DCTs, 4:2:0; both readers decode our file
+// (the triangle upsampling).
+int benchJpeg(const std::string& label, const Photograph& photo, unsigned runs, JpegSteps& steps) {
+  constexpr int kQuality = 90;
+  const ImageDescriptor image = descriptorOf(photo);
+  const double megapixels = static_cast<double>(photo.width) * photo.height / 1e6;
+  ByteBuffer ours;
+  std::vector<std::uint8_t> theirs;
+  const auto encode = timeSteps(
+      runs,
+      [&] {
+        ours.clear();
+        return zet::still::encodeJpeg(image, kQuality, ours) == kStillOk;
+      },
+      [&] { return zet::bench::peerEncodeJpeg(photo, kQuality, theirs); });
+  if (!encode) return zet::tool::fail(std::string("our JPEG writer failed: ") + zet::still::stillReason());
+
+  ImageDescriptor decoded;
+  Photograph peerDecoded;
+  const auto decode = timeSteps(
+      runs, [&] { return zet::still::readJpeg(ours, decoded, nullptr) == kStillOk; },
+      [&] { return zet::bench::peerDecodeJpeg(ours, peerDecoded); });
+  if (!decode) return zet::tool::fail(std::string("our JPEG reader failed: ") + zet::still::stillReason());
+
+  printLine(label, steps.decode, megapixels, *decode, 0, 0);
+  printLine(label, steps.encode, megapixels, *encode, ours.size(), theirs.size());
+  account(steps.decode, megapixels, *decode);
+  account(steps.encode, megapixels, *encode);
+  return zet::tool::kFinished;
+}
+
+// Sizes and PSNR at each quality; our reader decodes both files, so that
+// only the writers differ.
+int compareJpegQuality(const std::string& label, const Photograph& photo) {
+  const ImageDescriptor image = descriptorOf(photo);
+  for (const int quality : {50, 75, 90, 100}) {
+    ByteBuffer ours;
+    ImageDescriptor decoded;
+    if (zet::still::encodeJpeg(image, quality, ours) != kStillOk || zet::still::readJpeg(ours, decoded, nullptr) != kStillOk) {
+      return zet::tool::fail(std::string("our JPEG round trip failed: ") + zet::still::stillReason());
+    }
+    const Psnr ourPsnr = psnr(photo, photographOf(decoded));
+    std::printf("%-27s %7d %10zu %6.2f %6.2f", label.c_str(), quality, ours.size(), ourPsnr.luma, ourPsnr.rgb);
+    std::vector<std::uint8_t> theirs;
+    if (zet::bench::peerEncodeJpeg(photo, quality, theirs) && zet::still::readJpeg(theirs, decoded, nullptr) == kStillOk) {
+      const Psnr peerPsnr = psnr(photo, photographOf(decoded));
+      std::printf(" %10zu %6.2f %6.2f %9.2f%% %+9.2f", theirs.size(), peerPsnr.luma, peerPsnr.rgb,
+                  100.0 * (static_cast<double>(ours.size()) / static_cast<double>(theirs.size()) - 1),
+                  ourPsnr.luma - peerPsnr.luma);
+    }
+    std::printf("\n");
+  }
+  return zet::tool::kFinished;
+}
+
 void printTotal(const Step& step) {
   Timings total{step.ourSeconds, {}};
   if (step.peerSeconds > 0) total.peer = step.peerSeconds;
@@ -159,11 +264,14 @@ void printTotal(const Step& step) {
 }
 
 int bench(int argc, char** argv) {
-  CLI::App app{"Decodes and encodes PNG files of the sample photographs (coffee, hubble_deep_field,\n"
-               "astronaut) with our codec and, when built in, with libpng, one thread each; prints the\n"
-               "shortest time of several runs, megapixels per second and the ratio of our time to the\n"
-               "peer's beside its target. Our writer's settings are the peer's: every filter tried per\n"
-               "row, zlib's default level and strategy, 8192-byte IDAT chunks; both readers decode our file.",
+  CLI::App app{"Decodes and encodes PNG and JPEG files of the sample photographs (coffee,\n"
+               "hubble_deep_field, astronaut) with our codecs and, when built in, with libpng and\n"
+               "libjpeg-turbo, one thread each; prints the shortest time of several runs, megapixels per\n"
+               "second and the ratio of our time to the peer's beside its target. The peers take our\n"
+               "writers' settings: PNG with every filter tried per row, zlib's default level and strategy,\n"
+               "8192-byte IDAT chunks; JPEG at quality 90, 4:2:0, the accurate integer DCT, standard\n"
+               "Huffman tables. Both readers decode our files. Then JPEG sizes and PSNR at qualities 50,\n"
+               "75, 90 and 100, ours beside the peer's.",
                "still-bench"};
   unsigned runs = 7;
   app.add_option("--runs", runs, "timed runs of every step, the shortest counts [default: 7]")
@@ -171,21 +279,33 @@ int bench(int argc, char** argv) {
       ->check(CLI::Range(1u, 1000u).description(""));
   if (const std::optional<int> status = zet::tool::parseCommandLine(app, argc, argv)) return *status;
 
-  const std::string peer = zet::bench::pngPeerName();
-  std::printf("PNG peer: %s; shortest of %u runs\n", peer.empty() ? "none built in, our times alone" : peer.c_str(),
-              runs);
+  auto peerOrNone = [](const std::string& name) { return name.empty() ? std::string("none built in") : name; };
+  std::printf("Peers: PNG %s, JPEG %s; shortest of %u runs, one thread\n",
+              peerOrNone(zet::bench::pngPeerName()).c_str(), peerOrNone(zet::bench::jpegPeerName()).c_str(), runs);
   printHeading();
-  PngSteps steps;
+  std::vector<std::pair<std::string, Photograph>> photographs;
   for (const char* name : kPhotographs) {
     const std::string file = movra::sample::mediaFolder() + "/" + name + ".ppm";
-    const auto photo = movra::sample::loadPpm(file);
+    auto photo = movra::sample::loadPpm(file);
     if (!photo) return zet::tool::fail("cannot read the sample photograph " + file);
-    const std::string label = std::string(name) + " " + std::to_string(photo->width) + "x" +
-                              std::to_string(photo->height);
-    if (const int status = benchPng(label, *photo, runs, steps); status != zet::tool::kFinished) return status;
+    photographs.emplace_back(std::string(name) + " " + std::to_string(photo->width) + "x" +
+                                 std::to_string(photo->height),
+                             std::move(*photo));
   }
-  printTotal(steps.decode);
-  printTotal(steps.encode);
+  PngSteps png;
+  JpegSteps jpeg;
+  for (const auto& [label, photo] : photographs) {
+    if (const int status = benchPng(label, photo, runs, png); status != zet::tool::kFinished) return status;
+    if (const int status = benchJpeg(label, photo, runs, jpeg); status != zet::tool::kFinished) return status;
+  }
+  for (const Step* step : {&png.decode, &png.encode, &jpeg.decode, &jpeg.encode}) printTotal(*step);
+
+  std::printf("\nJPEG size and PSNR against the photograph (our reader decodes both files):\n");
+  std::printf("%-27s %7s %10s %6s %6s %10s %6s %6s %10s %9s\n", "photograph", "quality", "ours bytes", "luma",
+              "RGB", "peer bytes", "luma", "RGB", "size diff", "luma diff");
+  for (const auto& [label, photo] : photographs) {
+    if (const int status = compareJpegQuality(label, photo); status != zet::tool::kFinished) return status;
+  }
   return zet::tool::kFinished;
 }
 
