@@ -28,6 +28,7 @@ struct JpegEncodeKernels {
 };
 
 const JpegEncodeKernels& plainJpegEncodeKernels();
+const JpegEncodeKernels& sse2JpegEncodeKernels();
 
 const platform::SimdVariants<JpegEncodeKernels>& jpegEncodeKernelVariants();
 const JpegEncodeKernels& chosenJpegEncodeKernels();

@@ -22,7 +22,8 @@ const platform::SimdVariants<JpegDecodeKernels>& jpegDecodeKernelVariants() {
 const JpegDecodeKernels& chosenJpegDecodeKernels() { return jpegDecodeKernelVariants().widest(allowedLevel()); }
 
 const platform::SimdVariants<JpegEncodeKernels>& jpegEncodeKernelVariants() {
-  static const platform::SimdVariants<JpegEncodeKernels> variants{{&plainJpegEncodeKernels(), nullptr, nullptr}};
+  static const platform::SimdVariants<JpegEncodeKernels> variants{
+      {&plainJpegEncodeKernels(), &sse2JpegEncodeKernels(), nullptr}};
   return variants;
 }
 

@@ -4,6 +4,7 @@
 
 #include "tests/zetutil/media/still/dsp/kernel_checks.h"
 #include "zetutil/media/still/dsp/jpeg_decode_kernels.h"
+#include "zetutil/media/still/dsp/jpeg_encode_kernels.h"
 #include "zetutil/media/still/dsp/png_filter_kernels.h"
 
 namespace zet::still {
@@ -14,6 +15,7 @@ using testing::KernelCheck;
 std::vector<KernelCheck> stillKernelChecks() {
   testing::KernelCheckRegistry registry;
   addJpegDecodeChecks(registry);
+  addJpegEncodeChecks(registry);
   addPngFilterChecks(registry);
   return std::move(registry).checks();
 }
@@ -26,6 +28,7 @@ INSTANTIATE_TEST_SUITE_P(Families, StillKernel, ::testing::ValuesIn(stillKernelC
 
 TEST(StillKernelDispatch, EveryFamilyUsesItsWidestVariantThatRunsHere) {
   testing::expectWidestRunningVariant("JPEG decoding", jpegDecodeKernelVariants(), jpegDecodeKernels());
+  testing::expectWidestRunningVariant("JPEG encoding", jpegEncodeKernelVariants(), jpegEncodeKernels());
   testing::expectWidestRunningVariant("PNG filters", pngFilterKernelVariants(), pngFilterKernels());
 }
 

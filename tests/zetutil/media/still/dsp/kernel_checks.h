@@ -7,6 +7,7 @@
 namespace zet::still {
 
 void addJpegDecodeChecks(testing::KernelCheckRegistry& registry);
+void addJpegEncodeChecks(testing::KernelCheckRegistry& registry);
 void addPngFilterChecks(testing::KernelCheckRegistry& registry);
 
 }  // namespace zet::still

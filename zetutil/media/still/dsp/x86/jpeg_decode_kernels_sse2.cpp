@@ -7,6 +7,7 @@
 
 #include "zetutil/media/still/dsp/jpeg_decode_kernels.h"
 #include "zetutil/media/still/dsp/x86/jpeg_inverse_dct_lanes.h"
+#include "zetutil/media/still/dsp/x86/word_transpose_sse2.h"
 #include "zetutil/movra/dsp/x86/matrix_sse2.h"
 
 namespace zet::still {
@@ -38,25 +39,6 @@ __m128i descale(__m128i value) {
 void transformHalves(sse2::Matrix& m) {
   inverseDct8<Sse2Lanes>(m.left, m.left);
   inverseDct8<Sse2Lanes>(m.right, m.right);
-}
-
-void transpose8x8Words(__m128i (&r)[8]) {
-  const __m128i a0 = _mm_unpacklo_epi16(r[0], r[1]), a1 = _mm_unpackhi_epi16(r[0], r[1]);
-  const __m128i a2 = _mm_unpacklo_epi16(r[2], r[3]), a3 = _mm_unpackhi_epi16(r[2], r[3]);
-  const __m128i a4 = _mm_unpacklo_epi16(r[4], r[5]), a5 = _mm_unpackhi_epi16(r[4], r[5]);
-  const __m128i a6 = _mm_unpacklo_epi16(r[6], r[7]), a7 = _mm_unpackhi_epi16(r[6], r[7]);
-  const __m128i b0 = _mm_unpacklo_epi32(a0, a2), b1 = _mm_unpackhi_epi32(a0, a2);
-  const __m128i b2 = _mm_unpacklo_epi32(a1, a3), b3 = _mm_unpackhi_epi32(a1, a3);
-  const __m128i b4 = _mm_unpacklo_epi32(a4, a6), b5 = _mm_unpackhi_epi32(a4, a6);
-  const __m128i b6 = _mm_unpacklo_epi32(a5, a7), b7 = _mm_unpackhi_epi32(a5, a7);
-  r[0] = _mm_unpacklo_epi64(b0, b4);
-  r[1] = _mm_unpackhi_epi64(b0, b4);
-  r[2] = _mm_unpacklo_epi64(b1, b5);
-  r[3] = _mm_unpackhi_epi64(b1, b5);
-  r[4] = _mm_unpacklo_epi64(b2, b6);
-  r[5] = _mm_unpackhi_epi64(b2, b6);
-  r[6] = _mm_unpacklo_epi64(b3, b7);
-  r[7] = _mm_unpackhi_epi64(b3, b7);
 }
 
 // The plain routine's short cuts for columns and rows of zero AC terms give
@@ -91,7 +73,7 @@ void inverseDct(const std::int16_t* coefficients, const std::uint16_t* quant, st
     constexpr int kBits = kConstantBits + kPass1Bits + 3;
     columns[k] = _mm_add_epi16(_mm_packs_epi32(descale<kBits>(m.left[k]), descale<kBits>(m.right[k])), levelShift);
   }
-  transpose8x8Words(columns);
+  sse2::transpose8x8Words(columns);
   for (int row = 0; row < 8; ++row) {
     _mm_storel_epi64(reinterpret_cast<__m128i*>(samples + static_cast<std::size_t>(row) * stride),
                      _mm_packus_epi16(columns[row], columns[row]));
