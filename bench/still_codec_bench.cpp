@@ -6,9 +6,9 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <limits>
 #include <string>
 #include <vector>
@@ -102,11 +102,13 @@ Psnr psnr(const Photograph& original, const Photograph& decoded) {
   return {psnrOf(lumaError, original.rgb.size() / 3), psnrOf(rgbError, original.rgb.size())};
 }
 
+// Processor time, which leaves out the time other programs on the machine
+// hold the processor; every step runs on this one thread.
 template <typename StepFunction>
 std::optional<double> secondsOf(StepFunction& step) {
-  const auto start = std::chrono::steady_clock::now();
+  const std::clock_t start = std::clock();
   if (!step()) return std::nullopt;
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
 }
 
 struct Timings {
@@ -266,12 +268,12 @@ void printTotal(const Step& step) {
 int bench(int argc, char** argv) {
   CLI::App app{"Decodes and encodes PNG and JPEG files of the sample photographs (coffee,\n"
                "hubble_deep_field, astronaut) with our codecs and, when built in, with libpng and\n"
-               "libjpeg-turbo, one thread each; prints the shortest time of several runs, megapixels per\n"
-               "second and the ratio of our time to the peer's beside its target. The peers take our\n"
-               "writers' settings: PNG with every filter tried per row, zlib's default level and strategy,\n"
-               "8192-byte IDAT chunks; JPEG at quality 90, 4:2:0, the accurate integer DCT, standard\n"
-               "Huffman tables. Both readers decode our files. Then JPEG sizes and PSNR at qualities 50,\n"
-               "75, 90 and 100, ours beside the peer's.",
+               "libjpeg-turbo, one thread each; prints the shortest processor time of several runs,\n"
+               "megapixels per second and the ratio of our time to the peer's beside its target. The\n"
+               "peers take our writers' settings: PNG with every filter tried per row, zlib's default\n"
+               "level and strategy, 8192-byte IDAT chunks; JPEG at quality 90, 4:2:0, the accurate\n"
+               "integer DCT, standard Huffman tables. Both readers decode our files. Then JPEG sizes and\n"
+               "PSNR at qualities 50, 75, 90 and 100, ours beside the peer's.",
                "still-bench"};
   unsigned runs = 7;
   app.add_option("--runs", runs, "timed runs of every step, the shortest counts [default: 7]")
@@ -280,7 +282,7 @@ int bench(int argc, char** argv) {
   if (const std::optional<int> status = zet::tool::parseCommandLine(app, argc, argv)) return *status;
 
   auto peerOrNone = [](const std::string& name) { return name.empty() ? std::string("none built in") : name; };
-  std::printf("Peers: PNG %s, JPEG %s; shortest of %u runs, one thread\n",
+  std::printf("Peers: PNG %s, JPEG %s; shortest processor time of %u runs, one thread\n",
               peerOrNone(zet::bench::pngPeerName()).c_str(), peerOrNone(zet::bench::jpegPeerName()).c_str(), runs);
   printHeading();
   std::vector<std::pair<std::string, Photograph>> photographs;
