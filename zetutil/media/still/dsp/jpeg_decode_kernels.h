@@ -35,6 +35,7 @@ struct JpegDecodeKernels {
 
 const JpegDecodeKernels& plainJpegDecodeKernels();
 const JpegDecodeKernels& sse2JpegDecodeKernels();
+const JpegDecodeKernels& avx2JpegDecodeKernels();
 
 const platform::SimdVariants<JpegDecodeKernels>& jpegDecodeKernelVariants();
 const JpegDecodeKernels& chosenJpegDecodeKernels();

@@ -29,6 +29,7 @@ struct JpegEncodeKernels {
 
 const JpegEncodeKernels& plainJpegEncodeKernels();
 const JpegEncodeKernels& sse2JpegEncodeKernels();
+const JpegEncodeKernels& avx2JpegEncodeKernels();
 
 const platform::SimdVariants<JpegEncodeKernels>& jpegEncodeKernelVariants();
 const JpegEncodeKernels& chosenJpegEncodeKernels();

@@ -15,7 +15,7 @@ platform::SimdLevel allowedLevel() { return platform::simdLevel(platform::cpuFea
 
 const platform::SimdVariants<JpegDecodeKernels>& jpegDecodeKernelVariants() {
   static const platform::SimdVariants<JpegDecodeKernels> variants{
-      {&plainJpegDecodeKernels(), &sse2JpegDecodeKernels(), nullptr}};
+      {&plainJpegDecodeKernels(), &sse2JpegDecodeKernels(), &avx2JpegDecodeKernels()}};
   return variants;
 }
 
@@ -23,7 +23,7 @@ const JpegDecodeKernels& chosenJpegDecodeKernels() { return jpegDecodeKernelVari
 
 const platform::SimdVariants<JpegEncodeKernels>& jpegEncodeKernelVariants() {
   static const platform::SimdVariants<JpegEncodeKernels> variants{
-      {&plainJpegEncodeKernels(), &sse2JpegEncodeKernels(), nullptr}};
+      {&plainJpegEncodeKernels(), &sse2JpegEncodeKernels(), &avx2JpegEncodeKernels()}};
   return variants;
 }
 
