@@ -16,6 +16,15 @@ struct JpegHuffmanTable {
   // Length << 8 | symbol for every 9-bit prefix that starts with a code of
   // 9 bits or fewer, else 0.
   std::array<std::uint16_t, 1u << kLookBits> fast{};
+  // Where a prefix holds a whole code and the magnitude bits after it (a
+  // symbol of run and size, size 1 or more): the run, the extended value
+  // and the bits used; else a length of 0. Most coefficients take this path.
+  struct FastValue {
+    std::int16_t value = 0;
+    std::uint8_t run = 0;
+    std::uint8_t length = 0;
+  };
+  std::array<FastValue, 1u << kLookBits> fastValues{};
   // Largest code of each length 1..16 (-1 when none), and what to add to a
   // code of that length to get its place in `symbols`.
   std::array<std::int32_t, 17> maxCode{};
@@ -68,6 +77,19 @@ class JpegBitReader {
     if (n == 0) return 0;
     const auto value = static_cast<std::int32_t>(bits(n));
     return value < (1 << (n - 1)) ? value - (1 << n) + 1 : value;
+  }
+
+  // A code and its magnitude bits at once when the table's lookahead holds
+  // both: true with the symbol's run and the extended value.
+  bool decodeFastValue(const JpegHuffmanTable& table, int& run, int& value) {
+    if (count_ < 16) refill();
+    const JpegHuffmanTable::FastValue entry = table.fastValues[buffer_ >> (64 - JpegHuffmanTable::kLookBits)];
+    if (entry.length == 0) return false;
+    buffer_ <<= entry.length;
+    count_ -= entry.length;
+    run = entry.run;
+    value = entry.value;
+    return true;
   }
 
   // The next symbol, or 0 after marking the data damaged when no code matches.

@@ -17,6 +17,12 @@ constexpr std::uint8_t kRst0 = 0xD0;
 constexpr std::uint8_t kRst7 = 0xD7;
 constexpr std::uint8_t kTem = 0x01;
 constexpr std::uint8_t kApp14AdobeLength = 12;
+// A progressive frame needs a few scans per component; even one that
+// refined every coefficient band bit by bit would need under 3000. Each
+// scan costs a pass over every block, so a file of many more tiny scans
+// would make decoding slow out of all proportion to its size: decoding
+// stops at this many and the picture keeps what they gave.
+constexpr std::uint32_t kMaxScans = 1000;
 
 // What the segments before and between scans set.
 struct JpegStream {
@@ -117,6 +123,8 @@ class JpegDecoder {
       if (const int read = readJpegSegment(file_, at, segment); read != kStillOk) return stopOr(read);
       int result = kStillOk;
       if (marker == kJpegSos) {
+        if (scans_ == kMaxScans) return finish();
+        ++scans_;
         result = decodeScan(segment, at);
         if (result == kStillOk && finished_) return kStillOk;
       } else if (isJpegFrameMarker(marker)) {
@@ -199,6 +207,7 @@ class JpegDecoder {
   std::array<bool, kJpegMaxComponents> quantLatched_{};
   std::optional<JpegPictureBuilder> builder_;
   bool finished_ = false;
+  std::uint32_t scans_ = 0;
 };
 
 }  // namespace

@@ -169,32 +169,51 @@ void JpegScanDecoder::restart() {
   eobRun_ = 0;
 }
 
-void JpegScanDecoder::decodeSequential(std::int16_t* block, std::uint32_t slot) {
+std::int32_t JpegScanDecoder::dcDifference(std::uint32_t slot) {
+  int run = 0;
+  int value = 0;
+  if (reader_.decodeFastValue(*dc_[slot], run, value)) {
+    if (run != 0) reader_.fail();  // DC symbols are sizes alone
+    return value;
+  }
   const int category = reader_.decode(*dc_[slot]);
-  if (category > kMaxCategory) return reader_.fail();
-  predictions_[slot] = clampCoefficient(predictions_[slot] + reader_.receiveExtend(category));
+  if (category > kMaxCategory) {
+    reader_.fail();
+    return 0;
+  }
+  return reader_.receiveExtend(category);
+}
+
+bool JpegScanDecoder::acCoefficient(const JpegHuffmanTable& table, int& run, int& value) {
+  if (reader_.decodeFastValue(table, run, value)) return true;
+  const int symbol = reader_.decode(table);
+  run = symbol >> 4;
+  const int size = symbol & 15;
+  value = reader_.receiveExtend(size);
+  return size != 0;
+}
+
+void JpegScanDecoder::decodeSequential(std::int16_t* block, std::uint32_t slot) {
+  predictions_[slot] = clampCoefficient(predictions_[slot] + dcDifference(slot));
   block[0] = static_cast<std::int16_t>(predictions_[slot]);
   const JpegHuffmanTable& ac = *ac_[slot];
   for (int k = 1; k < 64;) {
-    const int symbol = reader_.decode(ac);
-    const int run = symbol >> 4;
-    const int size = symbol & 15;
-    if (size == 0) {
+    int run = 0;
+    int value = 0;
+    if (!acCoefficient(ac, run, value)) {
       if (run != 15) break;  // end of block
       k += 16;
       continue;
     }
     k += run;
     if (k > 63) return reader_.fail();
-    block[kJpegZigZag[static_cast<std::size_t>(k)]] = static_cast<std::int16_t>(reader_.receiveExtend(size));
+    block[kJpegZigZag[static_cast<std::size_t>(k)]] = static_cast<std::int16_t>(value);
     ++k;
   }
 }
 
 void JpegScanDecoder::decodeDcFirst(std::int16_t* block, std::uint32_t slot) {
-  const int category = reader_.decode(*dc_[slot]);
-  if (category > kMaxCategory) return reader_.fail();
-  predictions_[slot] = clampCoefficient(predictions_[slot] + reader_.receiveExtend(category));
+  predictions_[slot] = clampCoefficient(predictions_[slot] + dcDifference(slot));
   block[0] = static_cast<std::int16_t>(predictions_[slot] * (1 << scan_.approximationLow));
 }
 
@@ -210,10 +229,9 @@ void JpegScanDecoder::decodeAcFirst(std::int16_t* block) {
   const JpegHuffmanTable& ac = *ac_[0];
   const auto last = static_cast<int>(scan_.spectralEnd);
   for (auto k = static_cast<int>(scan_.spectralStart); k <= last;) {
-    const int symbol = reader_.decode(ac);
-    const int run = symbol >> 4;
-    const int size = symbol & 15;
-    if (size == 0) {
+    int run = 0;
+    int value = 0;
+    if (!acCoefficient(ac, run, value)) {
       if (run == 15) {
         k += 16;
         continue;
@@ -225,8 +243,7 @@ void JpegScanDecoder::decodeAcFirst(std::int16_t* block) {
     }
     k += run;
     if (k > last) return reader_.fail();
-    block[kJpegZigZag[static_cast<std::size_t>(k)]] =
-        static_cast<std::int16_t>(reader_.receiveExtend(size) * (1 << scan_.approximationLow));
+    block[kJpegZigZag[static_cast<std::size_t>(k)]] = static_cast<std::int16_t>(value * (1 << scan_.approximationLow));
     ++k;
   }
 }

@@ -57,6 +57,11 @@ class JpegScanDecoder {
   void decodeUnit(std::span<const UnitBlock> blocks);
   void beginUnit();
   void restart();
+  // The next DC difference.
+  std::int32_t dcDifference(std::uint32_t slot);
+  // The next AC symbol: true with a coefficient's run of zeros and value,
+  // false for a symbol of size 0 (end of band or a run of 16) with its run.
+  bool acCoefficient(const JpegHuffmanTable& table, int& run, int& value);
   void decodeSequential(std::int16_t* block, std::uint32_t slot);
   void decodeDcFirst(std::int16_t* block, std::uint32_t slot);
   void decodeDcRefine(std::int16_t* block);
