@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -23,7 +24,10 @@ struct FlatStream {
   std::function<int(std::uint32_t component, std::uint32_t column, std::uint32_t row)> level =
       [](std::uint32_t, std::uint32_t, std::uint32_t) { return 0; };
   std::uint32_t restartInterval = 0;
-  bool huffmanTables = true;  // DHT segments, else the reader's standard ones
+  bool huffmanTables = true;       // DHT segments, else the reader's standard ones
+  bool wideQuant = false;          // the quantisation table in 16-bit entries
+  std::vector<std::uint8_t> ids;   // component ids; none: 1, 2, 3
+  ByteBuffer applicationSegments;  // written after SOI
 };
 
 struct BuiltStream {
@@ -93,9 +97,13 @@ BuiltStream build(FlatStream s) {
   if (s.sampling.empty()) s.sampling.emplace_back(1, 1);
   BuiltStream built;
   ByteBuffer& out = built.bytes;
-  out = {0xFF, 0xD8};
-  ByteBuffer quant{0x00};
-  quant.insert(quant.end(), 64, 8);
+  out = s.applicationSegments;
+  out.insert(out.begin(), {0xFF, 0xD8});
+  ByteBuffer quant{static_cast<std::uint8_t>(s.wideQuant ? 0x10 : 0x00)};
+  for (int i = 0; i < 64; ++i) {
+    if (s.wideQuant) quant.push_back(0);
+    quant.push_back(8);
+  }
   putSegment(out, 0xDB, quant);
   const auto components = static_cast<std::uint32_t>(s.sampling.size());
   ByteBuffer frame{8,
@@ -107,7 +115,8 @@ BuiltStream build(FlatStream s) {
   std::uint32_t maxH = 1, maxV = 1;
   for (std::uint32_t c = 0; c < components; ++c) {
     const auto [h, v] = s.sampling[c];
-    frame.insert(frame.end(), {static_cast<std::uint8_t>(c + 1), static_cast<std::uint8_t>(h << 4 | v), 0});
+    const std::uint8_t id = s.ids.empty() ? static_cast<std::uint8_t>(c + 1) : s.ids[c];
+    frame.insert(frame.end(), {id, static_cast<std::uint8_t>(h << 4 | v), 0});
     maxH = std::max(maxH, h);
     maxV = std::max(maxV, v);
   }
@@ -126,7 +135,8 @@ BuiltStream build(FlatStream s) {
   }
   ByteBuffer scan{static_cast<std::uint8_t>(components)};
   for (std::uint32_t c = 0; c < components; ++c) {
-    scan.insert(scan.end(), {static_cast<std::uint8_t>(c + 1), static_cast<std::uint8_t>(c == 0 ? 0x00 : 0x11)});
+    const std::uint8_t id = s.ids.empty() ? static_cast<std::uint8_t>(c + 1) : s.ids[c];
+    scan.insert(scan.end(), {id, static_cast<std::uint8_t>(c == 0 ? 0x00 : 0x11)});
   }
   scan.insert(scan.end(), {0, 63, 0});
   putSegment(out, 0xDA, scan);
@@ -209,6 +219,7 @@ struct SamplingCase {
   // Chroma constant over the picture, where the triangle filter would blend
   // neighbouring blocks; else each chroma block has its own level.
   bool flatChroma;
+  bool wideQuant = false;
 };
 
 // Each pixel takes its luma block's level and the chroma of the block that
@@ -217,7 +228,7 @@ struct SamplingCase {
 TEST(JpegReader, PlacesEveryComponentsBlocksAtItsSampling) {
   const SamplingCase cases[] = {
       {"grey, standard tables", {{1, 1}}, false, 0, false},
-      {"grey with restarts", {{2, 2}}, true, 3, false},
+      {"grey with restarts", {{2, 2}}, true, 3, false, true},
       {"4:4:4, standard tables", {{1, 1}, {1, 1}, {1, 1}}, false, 0, false},
       {"4:2:0 with restarts", {{2, 2}, {1, 1}, {1, 1}}, true, 2, true},
       {"4:2:2", {{2, 1}, {1, 1}, {1, 1}}, true, 0, true},
@@ -235,6 +246,7 @@ TEST(JpegReader, PlacesEveryComponentsBlocksAtItsSampling) {
     stream.sampling = c.sampling;
     stream.huffmanTables = c.huffmanTables;
     stream.restartInterval = c.restartInterval;
+    stream.wideQuant = c.wideQuant;
     stream.level = [&](std::uint32_t component, std::uint32_t column, std::uint32_t row) {
       if (component == 0) return static_cast<int>((column * 37 + row * 53) % 200) - 100;
       if (c.flatChroma) return component == 1 ? 30 : -45;
@@ -270,6 +282,42 @@ TEST(JpegReader, PlacesEveryComponentsBlocksAtItsSampling) {
         }
       }
     }
+  }
+}
+
+ByteBuffer segment(std::uint8_t marker, const std::string& payload) {
+  ByteBuffer out;
+  putSegment(out, marker, ByteBuffer(payload.begin(), payload.end()));
+  return out;
+}
+
+TEST(JpegReader, ThreeComponentsAreRgbWhenAnAdobeMarkerOrTheirIdsSaySo) {
+  const ByteBuffer jfif = segment(0xE0, std::string("JFIF\0\1\2\0\0\1\0\1\0\0", 14));
+  const auto adobe = [](char transform) { return segment(0xEE, std::string("Adobe\0\144\0\0\0\0", 11) + transform); };
+  const ByteBuffer namedIds{'R', 'G', 'B'};
+  const struct {
+    const char* name;
+    ByteBuffer segments;
+    ByteBuffer ids;
+    bool rgb;
+  } cases[] = {
+      {"no marker, ids 1 2 3", {}, {}, false},      {"no marker, ids R G B", {}, namedIds, true},
+      {"Adobe transform 0", adobe('\0'), {}, true}, {"Adobe transform 1, ids R G B", adobe('\1'), namedIds, false},
+      {"JFIF, ids R G B", jfif, namedIds, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FlatStream stream;
+    stream.sampling = {{1, 1}, {1, 1}, {1, 1}};
+    stream.applicationSegments = c.segments;
+    stream.ids = c.ids;
+    stream.level = [](std::uint32_t component, std::uint32_t, std::uint32_t) {
+      return std::array{50, -20, 30}[component];
+    };
+    const ImageDescriptor image = readOk(build(stream).bytes);
+    const std::uint32_t expected = c.rgb ? 0xB26C9Eu : rgbOfYcbcr(178, 108, 158);
+    EXPECT_TRUE(nearColour(testing::rgbOf(colourAt(image, 5, 5)), expected))
+        << std::hex << testing::rgbOf(colourAt(image, 5, 5));
   }
 }
 
