@@ -126,34 +126,31 @@ __m128i packTriples(__m128i pixels) {
                                    _mm_srli_si128(_mm_and_si128(pixels, lane3), 3)));
 }
 
+struct ColourWords {
+  __m128i blue, green, red;
+};
+
+// Eight pixels' channels in 16-bit lanes, before the clamp.
+ColourWords colourWords(const std::uint8_t* luma, const std::uint8_t* cb, const std::uint8_t* cr) {
+  const __m128i centre = _mm_set1_epi16(128);
+  const __m128i y = loadBytesAsWords(luma);
+  const ColourTerms terms =
+      colourTerms(_mm_sub_epi16(loadBytesAsWords(cb), centre), _mm_sub_epi16(loadBytesAsWords(cr), centre));
+  return {_mm_add_epi16(y, terms.blue), _mm_add_epi16(y, terms.green), _mm_add_epi16(y, terms.red)};
+}
+
 // 16 pixels a step, each group of four stored as 16 bytes whose last 4 the
 // next store covers; the loop stops while 2 pixels remain for the last
 // group's spill, and the plain routine converts the rest.
 void ycbcrToBgr(const std::uint8_t* luma, const std::uint8_t* cb, const std::uint8_t* cr, std::uint8_t* bgr,
                 std::size_t count) {
   const __m128i zero = _mm_setzero_si128();
-  const __m128i centre = _mm_set1_epi16(128);
   std::size_t i = 0;
   for (; i + 18 <= count; i += 16) {
-    __m128i bytes[3];  // blue, green, red of the 16 pixels
-    for (int half = 0; half < 2; ++half) {
-      const std::size_t at = i + 8 * static_cast<std::size_t>(half);
-      const __m128i y = loadBytesAsWords(luma + at);
-      const ColourTerms terms =
-          colourTerms(_mm_sub_epi16(loadBytesAsWords(cb + at), centre), _mm_sub_epi16(loadBytesAsWords(cr + at), centre));
-      const __m128i blue = _mm_add_epi16(y, terms.blue);
-      const __m128i green = _mm_add_epi16(y, terms.green);
-      const __m128i red = _mm_add_epi16(y, terms.red);
-      if (half == 0) {
-        bytes[0] = blue;
-        bytes[1] = green;
-        bytes[2] = red;
-      } else {
-        bytes[0] = _mm_packus_epi16(bytes[0], blue);
-        bytes[1] = _mm_packus_epi16(bytes[1], green);
-        bytes[2] = _mm_packus_epi16(bytes[2], red);
-      }
-    }
+    const ColourWords first = colourWords(luma + i, cb + i, cr + i);
+    const ColourWords second = colourWords(luma + i + 8, cb + i + 8, cr + i + 8);
+    const __m128i bytes[3] = {_mm_packus_epi16(first.blue, second.blue), _mm_packus_epi16(first.green, second.green),
+                              _mm_packus_epi16(first.red, second.red)};
     const __m128i blueGreenLow = _mm_unpacklo_epi8(bytes[0], bytes[1]);
     const __m128i blueGreenHigh = _mm_unpackhi_epi8(bytes[0], bytes[1]);
     const __m128i redLow = _mm_unpacklo_epi8(bytes[2], zero);
