@@ -1,9 +1,9 @@
 // The JPEG decoder's 8-point inverse DCT written once for vectors of 32-bit
 // lanes, for the SSE2 and AVX2 variants: the plain routine's products,
 // sums and order, so that lanes which wrap at 32 bits as its arithmetic
-// does give its very results. `Lanes` supplies the vector type, add,
-// subtract, a shift left by 13 and `times<k>`, the low 32 bits of a
-// product with a constant below 2^16.
+// does give its very results. `Lanes` supplies add, subtract, a shift
+// left by 13 and `times<k>`, the low 32 bits of a product with a constant
+// below 2^16, for vectors of type `Vector`.
 #pragma once
 
 #include <cstdint>
