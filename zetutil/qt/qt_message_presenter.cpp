@@ -46,6 +46,8 @@ QMessageBox::StandardButton buttonOf(MessageAnswer answer) {
 
 MessageAnswer QtMessagePresenter::present(const MessageBox& box) {
   QCoreApplication* application = QCoreApplication::instance();
+  // The program ended its application: no box can be shown any more.
+  if (!application) return defaultAnswer(box);
   if (QThread::currentThread() == application->thread()) return showOnWindowThread(box);
   // A question of a work thread waits for its answer on the window thread.
   MessageAnswer answer = defaultAnswer(box);

@@ -13,7 +13,10 @@ namespace {
 
 class QtWindowToolkit final : public WindowToolkit {
  public:
+  // Windows belong to the application's thread; a status window opened on
+  // another thread stays on the terminal.
   std::unique_ptr<StatusView> openStatusWindow(const StatusWindowSetup& setup, StatusViewEvents& events) override {
+    if (!onWindowThread()) return nullptr;
     presenter_.setInterruptDescriptor(setup.interruptDescriptor);
     return std::make_unique<QtStatusView>(setup, events);
   }
@@ -21,6 +24,7 @@ class QtWindowToolkit final : public WindowToolkit {
   MessagePresenter& presenter() override { return presenter_; }
 
   bool runDialogFrame(DialogFrameHost& host) override {
+    if (!onWindowThread()) return false;
     QtDialogFrame frame(host);
     frame_ = &frame;
     const bool ran = frame.run();
@@ -31,10 +35,11 @@ class QtWindowToolkit final : public WindowToolkit {
   // The work thread may ask for the timer: it is made on the window thread.
   bool startDialogTimer(std::uint32_t milliseconds) override {
     QCoreApplication* application = QCoreApplication::instance();
+    if (!application) return false;
     const auto start = [this, milliseconds] {
       if (frame_) frame_->startTimer1(milliseconds);
     };
-    if (QThread::currentThread() == application->thread()) {
+    if (onWindowThread()) {
       start();
     } else {
       QMetaObject::invokeMethod(application, start, Qt::QueuedConnection);
@@ -43,6 +48,11 @@ class QtWindowToolkit final : public WindowToolkit {
   }
 
  private:
+  static bool onWindowThread() {
+    const QCoreApplication* application = QCoreApplication::instance();
+    return application && QThread::currentThread() == application->thread();
+  }
+
   QtMessagePresenter presenter_;
   QPointer<QtDialogFrame> frame_;
 };

@@ -81,9 +81,11 @@ class StatusWindow final : public StatusViewEvents {
   }
 };
 
+// Never destroyed: a window still open when the program ends belongs to a
+// window toolkit that may already be gone, and must not be closed after it.
 StatusWindow& statusWindow() {
-  static StatusWindow window;
-  return window;
+  static StatusWindow* const window = new StatusWindow;
+  return *window;
 }
 
 std::string iconFileOf(void* instance) {

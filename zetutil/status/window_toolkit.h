@@ -27,13 +27,14 @@ struct StatusWindowSetup {
 
 class WindowToolkit {
  public:
+  // Null when the window cannot be made on this thread.
   virtual std::unique_ptr<StatusView> openStatusWindow(const StatusWindowSetup& setup,
                                                        StatusViewEvents& events) = 0;
   // Message boxes that may be asked from any thread.
   virtual MessagePresenter& presenter() = 0;
   // Makes the dialog, runs the host's work and returns once the dialog is
-  // gone and the work has ended; false at once when the host's factory made
-  // no dialog.
+  // gone and the work has ended; false at once when no dialog could be made
+  // (the host's factory made none, or this is not the window thread).
   virtual bool runDialogFrame(DialogFrameHost& host) = 0;
   // Timer 1 of the dialog the frame runs; from any thread. False without a
   // dialog.
