@@ -49,6 +49,7 @@ bool QtDialogFrame::run() {
   auto* dialog = static_cast<QDialog*>(host_.makeDialog());
   if (!dialog) return false;
   dialog_ = dialog;
+  watched_ = dialog;
   prepare(dialog);
   title_ = dialog->windowTitle();
   host_.dialogMade(dialog, title_.toStdString());
@@ -160,7 +161,7 @@ void QtDialogFrame::startTimer1(std::uint32_t milliseconds) {
 }
 
 bool QtDialogFrame::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != dialog_) return false;
+  if (watched != watched_) return false;
   if (host_.filterTakes(static_cast<std::uint32_t>(event->type()))) return true;
   switch (event->type()) {
     case QEvent::Close:

@@ -32,6 +32,9 @@ class QtDialogFrame final : public QObject {
 
   DialogFrameHost& host_;
   QPointer<QDialog> dialog_;
+  // The dialog as the events name it, compared without a cast: its child
+  // events still arrive while it is half destroyed.
+  const QObject* watched_ = nullptr;
   QString title_;
 };
 

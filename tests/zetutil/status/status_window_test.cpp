@@ -51,7 +51,7 @@ TEST_F(StatusWindowExports, OwnerReceivesTheFinalReportFromTheWindow) {
     received = {sender, dataValue, static_cast<const char*>(data), bytes};
     return 1;
   });
-  int resources = 0;
+  ZetResources resources{nullptr, nullptr, nullptr};
   EXPECT_EQ(StatusInit(&resources, &owner_, 1), &resources);
   ASSERT_EQ(StatusOpen("MovraConv", "a.avi", nullptr), 1);
   EXPECT_EQ(StatusOpen("Second", "", nullptr), 0);
