@@ -2,6 +2,8 @@
 // exports of libzetutil.so, which loads libzetutil-qt.so beside itself when
 // the process runs a QApplication. The boxes are answered by the test as a
 // user would, by clicking their buttons.
+#include <signal.h>
+
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -162,6 +164,45 @@ TEST(QtStatusWindow, CloseBoxThatCancelsEndsTheWindowAndStatusCheckSaysSo) {
   EXPECT_EQ(windowTitled("Converting"), nullptr);
   StatusSet("ignored");
   StatusClose(1);
+}
+
+TEST(QtStatusWindow, CtrlCAsksAndASecondCtrlCWhileTheBoxIsOpenAnswersYes) {
+  // The window takes Ctrl-C only over the default disposition.
+  signal(SIGINT, SIG_DFL);
+  cancelCallbacks = 0;
+  StatusInit(nullptr, nullptr, 0);
+  ASSERT_EQ(StatusOpen("Interrupted", "x", countCancel), 1);
+  StatusSet("Working");
+  {
+    // The cancelled state lasts as long as the process: an earlier test of
+    // this run may have set it (ctest runs each test in a process of its own).
+    BoxAnswerer no(QMessageBox::No, {}, /*optional=*/true);
+    if (StatusDoCancel() == 1) {
+      StatusClose(0);
+      GTEST_SKIP() << "cancelled by an earlier test of this process";
+    }
+  }
+  QString asked;
+  QTimer secondPress;
+  secondPress.setInterval(10);
+  QObject::connect(&secondPress, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    secondPress.stop();
+    asked = box->text();
+    raise(SIGINT);
+  });
+  secondPress.start();
+  raise(SIGINT);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (cancelCallbacks == 0 && std::chrono::steady_clock::now() < deadline) StatusCheck();
+  EXPECT_EQ(asked, "Do you want to cancel?");
+  EXPECT_EQ(cancelCallbacks, 1);
+  StatusClose(0);
+  // Closed: Ctrl-C has its default meaning again.
+  struct sigaction current {};
+  sigaction(SIGINT, nullptr, &current);
+  EXPECT_EQ(current.sa_handler, SIG_DFL);
 }
 
 // The tool's dialog, as its factory builds it.
