@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <string_view>
 
+#include "zetutil/media/still/dsp/png_filter_kernels.h"
 #include "zetutil/media/still/png.h"
 #include "zetutil/media/still/png_format.h"
 #include "zetutil/media/still/still_file.h"
@@ -87,6 +87,7 @@ class ImageDataWriter {
 
 // Bytes of one RGB pixel: how far back a byte's left neighbour lies.
 constexpr std::size_t kDistance = 3;
+constexpr std::uint8_t kFilterCount = 5;
 
 // An RGB row behind kDistance zero bytes, so that the first pixel's left
 // and upper-left neighbours read as the zeros the filters take there.
@@ -121,53 +122,25 @@ void rgbRow(const ImageDescriptor& image, std::uint32_t y, std::uint8_t* out) {
   }
 }
 
-int paethPredictor(int a, int b, int c) {
-  const int p = a + b - c;
-  const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
-  return pa <= pb && pa <= pc ? a : (pb <= pc ? b : c);
-}
-
-// Filters the row by `predict(left, above, upper left)` into `out` (filter
-// byte first) and returns the sum of its bytes taken as signed values, the
-// usual measure of how well a row compresses. It stops once the sum reaches
-// `limit`, where the filter can no longer be the cheapest.
-template <typename Predictor>
-std::uint64_t filterRow(std::uint8_t filter, std::size_t bytes, const PaddedRow& row, const PaddedRow& prior,
-                        std::uint8_t* out, std::uint64_t limit, Predictor predict) {
-  const std::uint8_t* x = row.data();
-  const std::uint8_t* above = prior.data();
-  out[0] = filter;
-  std::uint64_t cost = 0;
-  for (std::size_t i = 0; i < bytes && cost < limit; ++i) {
-    const auto filtered = static_cast<std::uint8_t>(x[i] - predict(x[i - kDistance], above[i], above[i - kDistance]));
-    out[i + 1] = filtered;
-    cost += filtered < 128 ? filtered : 256u - filtered;
-  }
-  return cost;
-}
-
 // Each RGB row takes the filter whose output costs least, the first one on
 // a tie.
 int putRgbRows(const ImageDescriptor& image, ImageDataWriter& data) {
   const ImageRect& r = image.rect;
   const std::size_t bytes = 3 * std::size_t{r.width()};
+  const PngFilterKernels& kernels = pngFilterKernels();
   PaddedRow row(bytes), prior(bytes);
   ByteBuffer best(bytes + 1), trial(bytes + 1);
   for (std::uint32_t y = 0; y < r.height(); ++y) {
     rgbRow(image, y, row.data());
     std::uint64_t bestCost = UINT64_MAX;
-    auto tryFilter = [&](std::uint8_t filter, auto predict) {
-      if (const std::uint64_t cost = filterRow(filter, bytes, row, prior, trial.data(), bestCost, predict);
-          cost < bestCost) {
+    for (std::uint8_t filter = 0; filter < kFilterCount; ++filter) {
+      trial[0] = filter;
+      const std::uint64_t cost = kernels.filterRgbRow(filter, row.data(), prior.data(), bytes, trial.data() + 1, bestCost);
+      if (cost < bestCost) {
         bestCost = cost;
         best.swap(trial);
       }
-    };
-    tryFilter(0, [](int, int, int) { return 0; });
-    tryFilter(1, [](int a, int, int) { return a; });
-    tryFilter(2, [](int, int b, int) { return b; });
-    tryFilter(3, [](int a, int b, int) { return (a + b) / 2; });
-    tryFilter(4, [](int a, int b, int c) { return paethPredictor(a, b, c); });
+    }
     if (const int result = data.add(best); result != kStillOk) return result;
     prior.swap(row);
   }

@@ -1,5 +1,6 @@
 // The PNG unfiltering variants against the plain routines on random rows
-// of every pixel width, and every variant against the filters' definition.
+// of every pixel width, every variant against the filters' definition, and
+// the writer's filtering of RGB rows against the plain routine.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -93,11 +94,41 @@ void checkDefinition(std::mt19937& random, const PngFilterKernels& variant) {
   }
 }
 
+// The writer's filtering of RGB rows, under limits that stop it anywhere
+// along the row or never: the same cost or `limit`, and the same bytes
+// whenever the row was filtered to its end.
+void compareRgbRowFiltering(std::mt19937& random, const PngFilterKernels& plain, const PngFilterKernels& variant) {
+  constexpr std::size_t kPadding = 3;  // the first pixel's left neighbours, zeros
+  for (int round = 0; round < 3000; ++round) {
+    const std::size_t bytes = 3 * (random() % 3 == 0 ? random() % 12 : random() % 200);
+    std::vector<std::uint8_t> row(kPadding + bytes), prior(kPadding + bytes);
+    for (std::size_t i = kPadding; i < row.size(); ++i) {
+      row[i] = sample(random);
+      prior[i] = sample(random);
+    }
+    const int filter = static_cast<int>(random() % 5);
+    const std::uint64_t limit = random() % 4 == 0 ? UINT64_MAX : random() % (64 * bytes + 1);
+    auto filtered = [&](const PngFilterKernels& kernels, std::uint64_t& cost) {
+      std::vector<std::uint8_t> out(bytes + kGuardBytes, 0x5A);
+      cost = kernels.filterRgbRow(filter, row.data() + kPadding, prior.data() + kPadding, bytes, out.data(), limit);
+      return out;
+    };
+    std::uint64_t plainCost = 0, variantCost = 0;
+    const std::vector<std::uint8_t> plainOut = filtered(plain, plainCost);
+    const std::vector<std::uint8_t> variantOut = filtered(variant, variantCost);
+    ASSERT_EQ(variantCost, plainCost) << "filter " << filter << ", " << bytes << " bytes, limit " << limit;
+    if (plainCost < limit) {
+      ASSERT_EQ(variantOut, plainOut) << "filter " << filter << ", " << bytes << " bytes";
+    }
+  }
+}
+
 }  // namespace
 
 void addPngFilterChecks(testing::KernelCheckRegistry& registry) {
   registry.compareWithPlain("PngUnfilterRows", pngFilterKernelVariants(), compareRandomRows)
-      .everyVariant("PngUnfilterDefinition", pngFilterKernelVariants(), checkDefinition);
+      .everyVariant("PngUnfilterDefinition", pngFilterKernelVariants(), checkDefinition)
+      .compareWithPlain("PngFilterRgbRows", pngFilterKernelVariants(), compareRgbRowFiltering);
 }
 
 }  // namespace zet::still

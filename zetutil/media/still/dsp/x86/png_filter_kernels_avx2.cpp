@@ -1,5 +1,5 @@
-// Only Up has no dependence along the row, so only Up gains from 32-byte
-// registers; the other filters are the SSE2 routines.
+// Only unfiltering Up has no dependence along the row, so only Up gains
+// from 32-byte registers; the other routines are the SSE2 ones.
 #include <immintrin.h>
 
 #include "zetutil/media/still/dsp/png_filter_kernels.h"
@@ -21,7 +21,7 @@ void upRow(std::uint8_t* row, const std::uint8_t* prior, std::size_t bytes, std:
 
 const PngFilterKernels& avx2PngFilterKernels() {
   static const PngFilterKernels kernels{sse2PngFilterKernels().sub, upRow, sse2PngFilterKernels().average,
-                                        sse2PngFilterKernels().paeth};
+                                        sse2PngFilterKernels().paeth, sse2PngFilterKernels().filterRgbRow};
   return kernels;
 }
 

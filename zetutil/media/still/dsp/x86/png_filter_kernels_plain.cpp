@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdlib>
 
 #include "zetutil/media/still/dsp/png_filter_kernels.h"
@@ -39,10 +40,36 @@ void paethRow(std::uint8_t* row, const std::uint8_t* prior, std::size_t bytes, s
   }
 }
 
+template <typename Predictor>
+std::uint64_t filterRgbRowBy(const std::uint8_t* row, const std::uint8_t* prior, std::size_t bytes, std::uint8_t* out,
+                             std::uint64_t limit, Predictor predict) {
+  constexpr std::size_t kDistance = 3;
+  std::uint64_t cost = 0;
+  for (std::size_t i = 0; i < bytes && cost < limit; ++i) {
+    const auto filtered =
+        static_cast<std::uint8_t>(row[i] - predict(row[i - kDistance], prior[i], prior[i - kDistance]));
+    out[i] = filtered;
+    cost += filtered < 128 ? filtered : 256u - filtered;
+  }
+  return std::min(cost, limit);
+}
+
+std::uint64_t filterRgbRow(int filter, const std::uint8_t* row, const std::uint8_t* prior, std::size_t bytes,
+                           std::uint8_t* out, std::uint64_t limit) {
+  switch (filter) {
+    case 0: return filterRgbRowBy(row, prior, bytes, out, limit, [](int, int, int) { return 0; });
+    case 1: return filterRgbRowBy(row, prior, bytes, out, limit, [](int a, int, int) { return a; });
+    case 2: return filterRgbRowBy(row, prior, bytes, out, limit, [](int, int b, int) { return b; });
+    case 3: return filterRgbRowBy(row, prior, bytes, out, limit, [](int a, int b, int) { return (a + b) / 2; });
+    default:
+      return filterRgbRowBy(row, prior, bytes, out, limit, [](int a, int b, int c) { return paethPredictor(a, b, c); });
+  }
+}
+
 }  // namespace
 
 const PngFilterKernels& plainPngFilterKernels() {
-  static constexpr PngFilterKernels kernels{subRow, upRow, averageRow, paethRow};
+  static constexpr PngFilterKernels kernels{subRow, upRow, averageRow, paethRow, filterRgbRow};
   return kernels;
 }
 

@@ -1,7 +1,9 @@
-// Sub, Average and Paeth depend on the pixel just rebuilt, so they run one
-// pixel at a time with every byte of the pixel in one register; Paeth
-// works in 16-bit lanes, where a + b - c and its distances fit. Pixels of
-// one byte gain nothing from that and keep the plain routines.
+// Unfiltering by Sub, Average and Paeth depends on the pixel just rebuilt,
+// so it runs one pixel at a time with every byte of the pixel in one
+// register; Paeth works in 16-bit lanes, where a + b - c and its distances
+// fit. Pixels of one byte gain nothing from that and keep the plain
+// routines. Filtering for the writer depends on nothing along the row and
+// takes 16 bytes a step.
 #include <emmintrin.h>
 
 #include <cstring>
@@ -96,6 +98,21 @@ __m128i select(__m128i mask, __m128i ifSet, __m128i otherwise) {
   return _mm_or_si128(_mm_and_si128(mask, ifSet), _mm_andnot_si128(mask, otherwise));
 }
 
+// Paeth's predictor in 16-bit lanes holding bytes: whichever of left,
+// above and upper left is nearest left + above - upper left, ties going to
+// left, then to above.
+__m128i paethPredictor(__m128i left, __m128i above, __m128i upperLeft) {
+  const __m128i aboveLessCorner = _mm_sub_epi16(above, upperLeft);
+  const __m128i leftLessCorner = _mm_sub_epi16(left, upperLeft);
+  const __m128i leftDistance = absolute16(aboveLessCorner);
+  const __m128i aboveDistance = absolute16(leftLessCorner);
+  const __m128i cornerDistance = absolute16(_mm_add_epi16(aboveLessCorner, leftLessCorner));
+  const __m128i notLeft =
+      _mm_or_si128(_mm_cmpgt_epi16(leftDistance, aboveDistance), _mm_cmpgt_epi16(leftDistance, cornerDistance));
+  const __m128i notAbove = _mm_cmpgt_epi16(aboveDistance, cornerDistance);
+  return select(notLeft, select(notAbove, upperLeft, above), left);
+}
+
 // Left and upper left start at zero, which makes the first pixel's
 // predictor the byte above, as the filter defines it. The rebuilt pixel
 // stays in 16-bit lanes for the next one, so that the chain from one pixel
@@ -108,17 +125,7 @@ void paethPixels(std::uint8_t* row, const std::uint8_t* prior, std::size_t bytes
   for (std::size_t i = 0; i < bytes; i += kDistance) {
     const __m128i above = _mm_unpacklo_epi8(loadPixel<kDistance>(prior + i), zero);
     const __m128i filtered = _mm_unpacklo_epi8(loadPixel<kDistance>(row + i), zero);
-    // Distances from p = left + above - upper left.
-    const __m128i aboveLessCorner = _mm_sub_epi16(above, upperLeft);
-    const __m128i leftLessCorner = _mm_sub_epi16(left, upperLeft);
-    const __m128i leftDistance = absolute16(aboveLessCorner);
-    const __m128i aboveDistance = absolute16(leftLessCorner);
-    const __m128i cornerDistance = absolute16(_mm_add_epi16(aboveLessCorner, leftLessCorner));
-    // Ties go to left, then to above.
-    const __m128i notLeft =
-        _mm_or_si128(_mm_cmpgt_epi16(leftDistance, aboveDistance), _mm_cmpgt_epi16(leftDistance, cornerDistance));
-    const __m128i notAbove = _mm_cmpgt_epi16(aboveDistance, cornerDistance);
-    const __m128i predictor = select(notLeft, select(notAbove, upperLeft, above), left);
+    const __m128i predictor = paethPredictor(left, above, upperLeft);
     left = _mm_and_si128(_mm_add_epi16(filtered, predictor), lowBytes);
     storePixel<kDistance>(row + i, _mm_packus_epi16(left, left));
     upperLeft = above;
@@ -157,10 +164,64 @@ void paethRow(std::uint8_t* row, const std::uint8_t* prior, std::size_t bytes, s
   }
 }
 
+template <int kFilter>
+__m128i predictorOf(__m128i left, __m128i above, __m128i upperLeft) {
+  const __m128i zero = _mm_setzero_si128();
+  if constexpr (kFilter == 0) {
+    return zero;
+  } else if constexpr (kFilter == 1) {
+    return left;
+  } else if constexpr (kFilter == 2) {
+    return above;
+  } else if constexpr (kFilter == 3) {
+    return _mm_sub_epi8(_mm_avg_epu8(left, above), _mm_and_si128(_mm_xor_si128(left, above), _mm_set1_epi8(1)));
+  } else {
+    const __m128i low = paethPredictor(_mm_unpacklo_epi8(left, zero), _mm_unpacklo_epi8(above, zero),
+                                       _mm_unpacklo_epi8(upperLeft, zero));
+    const __m128i high = paethPredictor(_mm_unpackhi_epi8(left, zero), _mm_unpackhi_epi8(above, zero),
+                                        _mm_unpackhi_epi8(upperLeft, zero));
+    return _mm_packus_epi16(low, high);
+  }
+}
+
+// The cost is checked after every 16 bytes, and the plain routine filters
+// the last few bytes with what is left of the limit.
+template <int kFilter>
+std::uint64_t filterRgbRowBy(const std::uint8_t* row, const std::uint8_t* prior, std::size_t bytes, std::uint8_t* out,
+                             std::uint64_t limit) {
+  constexpr std::size_t kDistance = 3;
+  const __m128i zero = _mm_setzero_si128();
+  auto load = [](const std::uint8_t* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); };
+  std::uint64_t cost = 0;
+  std::size_t i = 0;
+  for (; i + 16 <= bytes; i += 16) {
+    const __m128i filtered = _mm_sub_epi8(
+        load(row + i), predictorOf<kFilter>(load(row + i - kDistance), load(prior + i), load(prior + i - kDistance)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), filtered);
+    // A byte's magnitude as a signed value is the smaller of it and its negation.
+    const __m128i sums = _mm_sad_epu8(_mm_min_epu8(filtered, _mm_sub_epi8(zero, filtered)), zero);
+    cost += static_cast<std::uint64_t>(_mm_cvtsi128_si64(sums)) +
+            static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
+    if (cost >= limit) return limit;
+  }
+  return cost + plainPngFilterKernels().filterRgbRow(kFilter, row + i, prior + i, bytes - i, out + i, limit - cost);
+}
+
+std::uint64_t filterRgbRow(int filter, const std::uint8_t* row, const std::uint8_t* prior, std::size_t bytes,
+                           std::uint8_t* out, std::uint64_t limit) {
+  switch (filter) {
+    case 0: return filterRgbRowBy<0>(row, prior, bytes, out, limit);
+    case 1: return filterRgbRowBy<1>(row, prior, bytes, out, limit);
+    case 2: return filterRgbRowBy<2>(row, prior, bytes, out, limit);
+    case 3: return filterRgbRowBy<3>(row, prior, bytes, out, limit);
+    default: return filterRgbRowBy<4>(row, prior, bytes, out, limit);
+  }
+}
+
 }  // namespace
 
 const PngFilterKernels& sse2PngFilterKernels() {
-  static constexpr PngFilterKernels kernels{subRow, upRow, averageRow, paethRow};
+  static constexpr PngFilterKernels kernels{subRow, upRow, averageRow, paethRow, filterRgbRow};
   return kernels;
 }
 
