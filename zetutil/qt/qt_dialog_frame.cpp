@@ -96,10 +96,17 @@ void QtDialogFrame::place(QDialog* dialog) {
   QWidget* owner = liveWidget(host_.owner());
   const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
   if (!screen) return;
-  const QSize size = dialog->sizeHint().expandedTo(dialog->minimumSize());
-  const WindowRect area = rectOf(screen->availableGeometry());
-  const WindowRect ownerRect = owner ? rectOf(owner->frameGeometry()) : area;
-  const WindowRect placed = placeDialogOverOwner(ownerRect, size.width(), size.height(), area);
+  // The size the dialog will show at, before it is shown.
+  dialog->adjustSize();
+  const QSize size = dialog->frameGeometry().size();
+  const QRect available = screen->availableGeometry();
+  // Without an owner in this process the dialog is centred on the screen.
+  if (!owner) {
+    dialog->move(available.center() - QPoint(size.width() / 2, size.height() / 2));
+    return;
+  }
+  const WindowRect placed =
+      placeDialogOverOwner(rectOf(owner->frameGeometry()), size.width(), size.height(), rectOf(available));
   dialog->move(placed.x, placed.y);
 }
 

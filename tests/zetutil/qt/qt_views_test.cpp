@@ -309,6 +309,34 @@ TEST(QtDialogFrame, TimerStartedByTheWorkTicksAndTheFilterSeesTheDialogsEvents) 
   EXPECT_EQ(filteredShows.load(), 1);
 }
 
+QRect shownGeometry;
+intptr_t ZET_CALL recordShownGeometry(void* dialog, uint32_t message, uintptr_t, intptr_t) {
+  if (message == QEvent::Show) shownGeometry = static_cast<QWidget*>(dialog)->frameGeometry();
+  return 0;
+}
+
+TEST(QtDialogFrame, NarrowOwnerKeepsInSightBesideTheDialog) {
+  QWidget owner;
+  owner.setGeometry(100, 100, 100, 400);
+  owner.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+  const QRect ownerFrame = owner.frameGeometry();
+  ZetResources resources{nullptr, makeToolDialog, nullptr};
+  workResult = 1;
+  ZetDialogSetFilter(recordShownGeometry);
+  EXPECT_EQ(ZetDialogInit(&resources, &owner, nullptr, 1, 0, returnResult, keepDialog), 1);
+  ZetDialogSetFilter(nullptr);
+  ASSERT_TRUE(shownGeometry.isValid());
+  // Not 1.5 times as wide as the dialog: the dialog's left edge is 20
+  // pixels left of the owner's right edge, its middle at the owner's.
+  ASSERT_LE(2 * ownerFrame.width(), 3 * shownGeometry.width());
+  // A window's frame margins are known only once it is shown, so the
+  // dialog may land a margin's width off.
+  constexpr int kFrameMargin = 4;
+  EXPECT_NEAR(shownGeometry.x(), ownerFrame.x() + ownerFrame.width() - 20, kFrameMargin);
+  EXPECT_NEAR(shownGeometry.y(), ownerFrame.y() + (ownerFrame.height() - shownGeometry.height()) / 2, kFrameMargin);
+}
+
 TEST(QtDialogFrame, FactoryWithoutDialogSaysSo) {
   ZetResources resources{nullptr, [](void*, void*) -> void* { return nullptr; }, nullptr};
   BoxAnswerer ok(QMessageBox::Ok, [](QMessageBox& box) { EXPECT_EQ(box.text(), "Couldn't create window."); });
