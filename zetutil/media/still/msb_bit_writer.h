@@ -27,9 +27,6 @@ class MsbBitWriter {
     if (held_ > 0) put(0, 8 - held_);
   }
 
-  // Bits needed to reach the next byte boundary.
-  unsigned bitsToByte() const { return (8 - held_) & 7; }
-
  private:
   ByteBuffer& out_;
   std::uint64_t buffer_ = 0;

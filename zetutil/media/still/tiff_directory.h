@@ -52,7 +52,6 @@ struct TiffDirectory {
   std::size_t blockRowBytes() const {
     return (std::size_t{blockWidth} * samplesPerBlockPixel() * bitsPerSample + 7) / 8;
   }
-  bool grey() const { return photometric <= 1; }
   std::uint32_t deliveredBits() const;
 };
 
