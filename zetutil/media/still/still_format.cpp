@@ -36,10 +36,20 @@ constexpr std::array kFormats{
 std::span<const StillFormat> stillFormats() { return kFormats; }
 
 const StillFormat* detectStillFormat(std::span<const std::uint8_t> file, StillProbe& probe) {
+  // A probe that knows the file as its own but not its variant or size has
+  // the reason the user needs; other probes only say the file is not theirs.
+  int refusal = kStillOk;
+  const char* refusalReason = nullptr;
   for (const StillFormat& format : kFormats) {
-    if (format.probe(file, probe) == kStillOk) return &format;
+    const int result = format.probe(file, probe);
+    if (result == kStillOk) return &format;
+    if (refusalReason == nullptr && (result == kStillUnsupported || result == kStillTooLarge)) {
+      refusal = result;
+      refusalReason = stillReason();
+    }
   }
-  stillFail(kStillUnsupported, "not a picture of a known format");
+  if (refusalReason != nullptr) stillFail(refusal, refusalReason);
+  else stillFail(kStillUnsupported, "not a picture of a known format");
   return nullptr;
 }
 

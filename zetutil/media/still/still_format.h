@@ -37,8 +37,9 @@ struct StillFormat {
 // Every format in media input's order of detection.
 std::span<const StillFormat> stillFormats();
 
-// The first format whose probe accepts the file, or null (the reason of the
-// last probe tried stays as this thread's reason).
+// The first format whose probe accepts the file, or null with this
+// thread's reason: the refusal of the first probe that knew the file but
+// not its variant or size, else "not a picture of a known format".
 const StillFormat* detectStillFormat(std::span<const std::uint8_t> file, StillProbe& probe);
 
 const StillFormat* stillFormatNamed(std::string_view name);

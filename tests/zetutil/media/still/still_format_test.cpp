@@ -74,7 +74,17 @@ TEST(StillFormat, ProbesInMediaInputsOrderFindEachWritersFormat) {
   StillProbe probe;
   const std::string text = "P6\n2 2\n255\n";
   EXPECT_EQ(detectStillFormat({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}, probe), nullptr);
+  EXPECT_STREQ(stillReason(), "not a picture of a known format");
   EXPECT_EQ(detectStillFormat({}, probe), nullptr);
+}
+
+// A file of a known format in a variant no reader takes says why, not
+// merely that no format matched.
+TEST(StillFormat, DetectionKeepsTheReasonOfAFormatThatKnewTheFile) {
+  const ByteBuffer bigTiff{'I', 'I', 43, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  StillProbe probe;
+  EXPECT_EQ(detectStillFormat(bigTiff, probe), nullptr);
+  EXPECT_STREQ(stillReason(), "BigTIFF not supported");
 }
 
 // Every reader either refuses a damaged file or delivers a whole picture
