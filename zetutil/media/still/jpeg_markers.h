@@ -8,17 +8,9 @@
 
 #include "zetutil/media/still/byte_view.h"
 #include "zetutil/media/still/jpeg_huffman_decoder.h"
+#include "zetutil/media/still/jpeg_marker_codes.h"
 
 namespace zet::still {
-
-inline constexpr std::uint8_t kJpegSoi = 0xD8;
-inline constexpr std::uint8_t kJpegEoi = 0xD9;
-inline constexpr std::uint8_t kJpegSos = 0xDA;
-inline constexpr std::uint8_t kJpegDqt = 0xDB;
-inline constexpr std::uint8_t kJpegDht = 0xC4;
-inline constexpr std::uint8_t kJpegDri = 0xDD;
-inline constexpr std::uint8_t kJpegApp0 = 0xE0;
-inline constexpr std::uint8_t kJpegApp14 = 0xEE;
 
 // This module reads frames of one component (grey) or three.
 inline constexpr std::uint32_t kJpegMaxComponents = 3;

@@ -5,6 +5,7 @@
 #include "zetutil/media/still/dsp/jpeg_encode_kernels.h"
 #include "zetutil/media/still/jpeg.h"
 #include "zetutil/media/still/jpeg_entropy_encoder.h"
+#include "zetutil/media/still/jpeg_marker_codes.h"
 #include "zetutil/media/still/jpeg_tables.h"
 #include "zetutil/media/still/still_file.h"
 #include "zetutil/media/still/still_status.h"
@@ -15,16 +16,6 @@ namespace {
 
 // A frame header holds each side in 16 bits.
 constexpr std::uint32_t kMaxSide = 65535;
-
-enum Marker : std::uint8_t {
-  kStartOfImage = 0xD8,
-  kEndOfImage = 0xD9,
-  kApplication0 = 0xE0,
-  kQuantisationTable = 0xDB,
-  kBaselineFrame = 0xC0,
-  kHuffmanTable = 0xC4,
-  kStartOfScan = 0xDA,
-};
 
 struct Component {
   std::uint8_t id;
@@ -39,12 +30,12 @@ class MarkerWriter {
  public:
   explicit MarkerWriter(ByteBuffer& out) : bytes_{out} {}
 
-  void marker(Marker marker) {
+  void marker(std::uint8_t marker) {
     bytes_.put8(0xFF);
     bytes_.put8(marker);
   }
   // A marker with a segment of `length` bytes after its length field.
-  void segment(Marker marker, std::size_t length) {
+  void segment(std::uint8_t marker, std::size_t length) {
     this->marker(marker);
     put16(static_cast<std::uint32_t>(length + 2));
   }
@@ -61,7 +52,7 @@ class MarkerWriter {
 
 void putJfifHeader(MarkerWriter& out) {
   static constexpr std::uint8_t kJfif[] = {'J', 'F', 'I', 'F', 0, 1, 1};  // identifier, version 1.01
-  out.segment(kApplication0, sizeof kJfif + 7);
+  out.segment(kJpegApp0, sizeof kJfif + 7);
   out.put(kJfif);
   out.put8(0);  // density in pixel aspect only,
   out.put16(1);  // square pixels
@@ -71,20 +62,20 @@ void putJfifHeader(MarkerWriter& out) {
 }
 
 void putQuantisationTable(MarkerWriter& out, std::uint8_t id, const std::array<std::uint8_t, 64>& steps) {
-  out.segment(kQuantisationTable, 65);
+  out.segment(kJpegDqt, 65);
   out.put8(id);  // 8-bit entries
   for (std::uint8_t position : kJpegZigZag) out.put8(steps[position]);
 }
 
 void putHuffmanTable(MarkerWriter& out, std::uint8_t classAndId, const JpegHuffmanSpec& spec) {
-  out.segment(kHuffmanTable, 17 + static_cast<std::size_t>(spec.symbolCount));
+  out.segment(kJpegDht, 17 + static_cast<std::size_t>(spec.symbolCount));
   out.put8(classAndId);
   out.put(spec.counts);
   out.put({spec.symbols, static_cast<std::size_t>(spec.symbolCount)});
 }
 
 void putFrameHeader(MarkerWriter& out, const ImageRect& rect, std::span<const Component> components) {
-  out.segment(kBaselineFrame, 6 + 3 * components.size());
+  out.segment(kJpegBaselineFrame, 6 + 3 * components.size());
   out.put8(8);  // sample precision
   out.put16(rect.height());
   out.put16(rect.width());
@@ -97,7 +88,7 @@ void putFrameHeader(MarkerWriter& out, const ImageRect& rect, std::span<const Co
 }
 
 void putScanHeader(MarkerWriter& out, std::span<const Component> components) {
-  out.segment(kStartOfScan, 4 + 2 * components.size());
+  out.segment(kJpegSos, 4 + 2 * components.size());
   out.put8(static_cast<std::uint32_t>(components.size()));
   for (const Component& c : components) {
     out.put8(c.id);
@@ -294,7 +285,7 @@ int encodeJpeg(const ImageDescriptor& image, std::int32_t quality, ByteBuffer& o
   const auto chrominanceSteps = scaledJpegQuant(kJpegChrominanceQuant, quality);
 
   MarkerWriter markers(out);
-  markers.marker(kStartOfImage);
+  markers.marker(kJpegSoi);
   putJfifHeader(markers);
   putQuantisationTable(markers, 0, luminanceSteps);
   if (!grey) putQuantisationTable(markers, 1, chrominanceSteps);
@@ -314,7 +305,7 @@ int encodeJpeg(const ImageDescriptor& image, std::int32_t quality, ByteBuffer& o
     codeColourScan(image, coder);
   }
   coder.finish();
-  markers.marker(kEndOfImage);
+  markers.marker(kJpegEoi);
   return kStillOk;
 }
 
