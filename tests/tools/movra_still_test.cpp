@@ -200,6 +200,13 @@ TEST_F(MovraStillTest, PeersReadOurFiles) {
     const Picture expected = parseNetpbm(zet::testing::readFile(source));
     EXPECT_TRUE(parseNetpbm(read.out).samples == expected.samples) << c.reader << " " << c.source << " " << c.options;
     EXPECT_TRUE(decoded(file).samples == expected.samples) << c.source << " " << c.options;
+    // giflib's converter writes the pixels as raw RGB, rows top-down.
+    if (c.extension == std::string(".gif") && havePeer("gif2rgb")) {
+      const std::string rgb = dir_.file("ours.rgb");
+      const ToolRun converted = run("gif2rgb", "-1 -o " + rgb + " " + file);
+      EXPECT_EQ(converted.status, 0) << c.source << " " << c.options << ": " << converted.err;
+      EXPECT_TRUE(zet::testing::readFile(rgb) == expected.samples) << "gif2rgb " << c.source << " " << c.options;
+    }
   }
 }
 
