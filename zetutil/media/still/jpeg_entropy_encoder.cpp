@@ -51,13 +51,13 @@ std::uint64_t JpegQuantiser::quantise(const std::int16_t* coefficients, std::int
   return mask & ~std::uint64_t{1};
 }
 
-JpegHuffmanCode jpegHuffmanCode(const JpegHuffmanSpec& spec) {
+JpegHuffmanCode jpegHuffmanCode(const JpegHuffmanDefinition& definition) {
   JpegHuffmanCode table;
   std::uint32_t code = 0;
   int next = 0;
   for (std::uint32_t length = 1; length <= 16; ++length, code <<= 1) {
-    for (std::uint32_t i = 0; i < spec.counts[length - 1]; ++i, ++code) {
-      const std::uint8_t symbol = spec.symbols[next++];
+    for (std::uint32_t i = 0; i < definition.counts[length - 1]; ++i, ++code) {
+      const std::uint8_t symbol = definition.symbols[next++];
       table.code[symbol] = static_cast<std::uint16_t>(code);
       table.length[symbol] = static_cast<std::uint8_t>(length);
     }

@@ -35,7 +35,7 @@ struct JpegHuffmanCode {
   std::array<std::uint8_t, 256> length{};
 };
 
-JpegHuffmanCode jpegHuffmanCode(const JpegHuffmanSpec& spec);
+JpegHuffmanCode jpegHuffmanCode(const JpegHuffmanDefinition& definition);
 
 // Bits most significant first, with a zero byte after every 0xFF byte so
 // that no marker can appear inside the data. Bytes are written straight

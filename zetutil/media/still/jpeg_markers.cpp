@@ -17,8 +17,8 @@ constexpr std::uint32_t kMaxApproximationBit = 13;
 
 std::uint32_t ceilDivide(std::uint32_t value, std::uint32_t divisor) { return (value + divisor - 1) / divisor; }
 
-void buildStandardTable(const JpegHuffmanSpec& spec, JpegHuffmanTable& table) {
-  buildJpegHuffmanTable(spec.counts, spec.symbols, spec.symbolCount, table);
+void buildStandardTable(const JpegHuffmanDefinition& definition, JpegHuffmanTable& table) {
+  buildJpegHuffmanTable(definition.counts, definition.symbols, definition.symbolCount, table);
 }
 
 }  // namespace

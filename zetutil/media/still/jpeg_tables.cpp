@@ -95,14 +95,14 @@ std::array<std::uint8_t, 64> scaledJpegQuant(const std::array<std::uint8_t, 64>&
   return scaled;
 }
 
-const JpegHuffmanSpec kJpegLuminanceDc = {
+const JpegHuffmanDefinition kJpegLuminanceDc = {
     {0, 1, 5, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0}, kDcSymbols, static_cast<int>(std::size(kDcSymbols))};
-const JpegHuffmanSpec kJpegChrominanceDc = {
+const JpegHuffmanDefinition kJpegChrominanceDc = {
     {0, 3, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0}, kDcSymbols, static_cast<int>(std::size(kDcSymbols))};
-const JpegHuffmanSpec kJpegLuminanceAc = {{0, 2, 1, 3, 3, 2, 4, 3, 5, 5, 4, 4, 0, 0, 1, 0x7D},
+const JpegHuffmanDefinition kJpegLuminanceAc = {{0, 2, 1, 3, 3, 2, 4, 3, 5, 5, 4, 4, 0, 0, 1, 0x7D},
                                           kLuminanceAcSymbols,
                                           static_cast<int>(std::size(kLuminanceAcSymbols))};
-const JpegHuffmanSpec kJpegChrominanceAc = {{0, 2, 1, 2, 4, 4, 3, 4, 7, 5, 4, 4, 0, 1, 2, 0x77},
+const JpegHuffmanDefinition kJpegChrominanceAc = {{0, 2, 1, 2, 4, 4, 3, 4, 7, 5, 4, 4, 0, 1, 2, 0x77},
                                             kChrominanceAcSymbols,
                                             static_cast<int>(std::size(kChrominanceAcSymbols))};
 

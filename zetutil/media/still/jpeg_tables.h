@@ -23,15 +23,15 @@ std::array<std::uint8_t, 64> scaledJpegQuant(const std::array<std::uint8_t, 64>&
 
 // A Huffman table as a stream stores it: the count of codes of each length
 // 1..16, then the symbols in code order.
-struct JpegHuffmanSpec {
+struct JpegHuffmanDefinition {
   std::array<std::uint8_t, 16> counts;
   const std::uint8_t* symbols;
   int symbolCount;
 };
 
-extern const JpegHuffmanSpec kJpegLuminanceDc;
-extern const JpegHuffmanSpec kJpegLuminanceAc;
-extern const JpegHuffmanSpec kJpegChrominanceDc;
-extern const JpegHuffmanSpec kJpegChrominanceAc;
+extern const JpegHuffmanDefinition kJpegLuminanceDc;
+extern const JpegHuffmanDefinition kJpegLuminanceAc;
+extern const JpegHuffmanDefinition kJpegChrominanceDc;
+extern const JpegHuffmanDefinition kJpegChrominanceAc;
 
 }  // namespace zet::still

@@ -67,11 +67,11 @@ void putQuantisationTable(MarkerWriter& out, std::uint8_t id, const std::array<s
   for (std::uint8_t position : kJpegZigZag) out.put8(steps[position]);
 }
 
-void putHuffmanTable(MarkerWriter& out, std::uint8_t classAndId, const JpegHuffmanSpec& spec) {
-  out.segment(kJpegDht, 17 + static_cast<std::size_t>(spec.symbolCount));
+void putHuffmanTable(MarkerWriter& out, std::uint8_t classAndId, const JpegHuffmanDefinition& definition) {
+  out.segment(kJpegDht, 17 + static_cast<std::size_t>(definition.symbolCount));
   out.put8(classAndId);
-  out.put(spec.counts);
-  out.put({spec.symbols, static_cast<std::size_t>(spec.symbolCount)});
+  out.put(definition.counts);
+  out.put({definition.symbols, static_cast<std::size_t>(definition.symbolCount)});
 }
 
 void putFrameHeader(MarkerWriter& out, const ImageRect& rect, std::span<const Component> components) {

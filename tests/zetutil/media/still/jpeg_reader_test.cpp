@@ -43,12 +43,12 @@ struct HuffmanCode {
 };
 
 // The canonical code of `symbol` in a standard table.
-HuffmanCode codeOf(const JpegHuffmanSpec& spec, std::uint8_t symbol) {
+HuffmanCode codeOf(const JpegHuffmanDefinition& definition, std::uint8_t symbol) {
   std::uint32_t code = 0;
   int index = 0;
   for (int length = 1; length <= 16; ++length, code <<= 1) {
-    for (int i = 0; i < spec.counts[length - 1]; ++i, ++code, ++index) {
-      if (spec.symbols[index] == symbol) return {code, length};
+    for (int i = 0; i < definition.counts[length - 1]; ++i, ++code, ++index) {
+      if (definition.symbols[index] == symbol) return {code, length};
     }
   }
   ADD_FAILURE() << "symbol not in table";
@@ -87,10 +87,10 @@ void putSegment(ByteBuffer& out, std::uint8_t marker, const ByteBuffer& payload)
   out.insert(out.end(), payload.begin(), payload.end());
 }
 
-void putHuffmanTable(ByteBuffer& payload, std::uint8_t classAndIndex, const JpegHuffmanSpec& spec) {
+void putHuffmanTable(ByteBuffer& payload, std::uint8_t classAndIndex, const JpegHuffmanDefinition& definition) {
   payload.push_back(classAndIndex);
-  payload.insert(payload.end(), spec.counts.begin(), spec.counts.end());
-  payload.insert(payload.end(), spec.symbols, spec.symbols + spec.symbolCount);
+  payload.insert(payload.end(), definition.counts.begin(), definition.counts.end());
+  payload.insert(payload.end(), definition.symbols, definition.symbols + definition.symbolCount);
 }
 
 BuiltStream build(FlatStream s) {

@@ -51,7 +51,7 @@ TEST(JpegTables, QualityScalesTheExampleTables) {
 TEST(JpegTables, HuffmanTablesAreCompletePrefixCodesWithoutTheAllOnesCode) {
   struct Case {
     const char* name;
-    const JpegHuffmanSpec& spec;
+    const JpegHuffmanDefinition& definition;
     int symbols;
   };
   const Case cases[] = {{"luminance DC", kJpegLuminanceDc, 12},
@@ -59,14 +59,14 @@ TEST(JpegTables, HuffmanTablesAreCompletePrefixCodesWithoutTheAllOnesCode) {
                         {"luminance AC", kJpegLuminanceAc, 162},
                         {"chrominance AC", kJpegChrominanceAc, 162}};
   for (const Case& c : cases) {
-    EXPECT_EQ(c.spec.symbolCount, c.symbols) << c.name;
-    EXPECT_EQ(std::accumulate(c.spec.counts.begin(), c.spec.counts.end(), 0), c.symbols) << c.name;
+    EXPECT_EQ(c.definition.symbolCount, c.symbols) << c.name;
+    EXPECT_EQ(std::accumulate(c.definition.counts.begin(), c.definition.counts.end(), 0), c.symbols) << c.name;
     // Code space used, in units of 2^-16: the codes must fit and leave
     // room for the all-ones code the format reserves.
     long used = 0;
-    for (int length = 1; length <= 16; ++length) used += long{c.spec.counts[length - 1]} << (16 - length);
+    for (int length = 1; length <= 16; ++length) used += long{c.definition.counts[length - 1]} << (16 - length);
     EXPECT_LT(used, 65536) << c.name;
-    const std::set<int> distinct(c.spec.symbols, c.spec.symbols + c.spec.symbolCount);
+    const std::set<int> distinct(c.definition.symbols, c.definition.symbols + c.definition.symbolCount);
     EXPECT_EQ(static_cast<int>(distinct.size()), c.symbols) << c.name;
   }
 }
