@@ -11,6 +11,8 @@ packages=(
   # the still-image tests compare with these converters and checkers
   netpbm pngcheck giflib-tools libjpeg-turbo-progs libtiff-tools
   libpng-dev libjpeg62-turbo-dev  # the still-image benchmark's peers
+  # media input's tests: AVI files made by GStreamer, a PE32+ made by the MinGW binutils
+  gstreamer1.0-tools gstreamer1.0-plugins-base binutils-mingw-w64-x86-64
 )
 
 missing=()
@@ -26,4 +28,22 @@ if ((${#missing[@]})); then
   [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
   "${sudo_cmd[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# GStreamer's AVI muxer and demuxer and its JPEG elements come in a package
+# that depends on a library whose name starts with "libav", which we never
+# install: the two plugins are taken out of that package without installing
+# it (or anything it depends on) into a folder of their own, which the AVI
+# tests name in GST_PLUGIN_PATH.
+gst_plugins=/opt/zet-gst-plugins
+if [ ! -e "$gst_plugins/libgstavi.so" ]; then
+  sudo_cmd=()
+  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+  unpack=$(mktemp -d)
+  (cd "$unpack" && { apt-get download -qq -o APT::Sandbox::User=root gstreamer1.0-plugins-good ||
+    { "${sudo_cmd[@]}" apt-get update -qq && apt-get download -qq -o APT::Sandbox::User=root gstreamer1.0-plugins-good; }; } >/dev/null)
+  dpkg-deb -x "$unpack"/gstreamer1.0-plugins-good_*.deb "$unpack/root"
+  "${sudo_cmd[@]}" mkdir -p "$gst_plugins"
+  "${sudo_cmd[@]}" cp "$unpack"/root/usr/lib/*/gstreamer-1.0/libgst{avi,jpeg}.so "$gst_plugins/"
+  rm -rf "$unpack"
 fi
