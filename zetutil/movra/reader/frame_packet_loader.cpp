@@ -39,6 +39,20 @@ std::uint32_t soundPartBytes(MovraReader& reader, std::uint32_t offset, std::uin
   return static_cast<std::uint32_t>(std::min<std::uint64_t>(at, bytes));
 }
 
+// Coded picture data never comes near this many bytes per coded pixel: every
+// 8x8 block of a plane costs at most a few bytes per pixel even with all its
+// coefficients sent, and the chroma planes and the alpha plane add less than
+// the luma plane again. Bytes past this bound are nothing the plane decoder
+// can use.
+constexpr std::uint64_t kLargestCodedBytesPerPixel = 32;
+constexpr std::uint64_t kCodedDataSlack = 64 << 10;  // code tables and fields of small pictures
+
+std::uint32_t usableVideoBytes(const MovraReader& reader) {
+  const std::uint64_t bytes =
+      std::uint64_t{reader.coded_width} * reader.coded_height * kLargestCodedBytesPerPixel + kCodedDataSlack;
+  return static_cast<std::uint32_t>(std::min<std::uint64_t>(bytes, UINT32_MAX));
+}
+
 }  // namespace
 
 void loadFramePacket(MovraReader& reader, std::uint32_t frame) {
@@ -49,10 +63,17 @@ void loadFramePacket(MovraReader& reader, std::uint32_t frame) {
     reader.frame_buffer = reader.preloaded + (offset - packetOffset(reader.frame_offsets[0]));
     return;
   }
-  // Reading sound only, a packet too large to hold sensibly is cut to its
-  // sound part, so that the video behind it is never read.
-  if (!reader.video_enabled && reader.frame_bytes > MovraSource::kLargestReadAhead) {
-    reader.frame_bytes = soundPartBytes(reader, offset, reader.frame_bytes);
+  // A packet too large to hold sensibly is cut to its sound part and, when
+  // video is read, the most coded data the picture can use, so that a packet
+  // over a hole of gigabytes costs no more memory than the picture's own data
+  // could; reading sound only, the video behind it is never read. No track
+  // carries anywhere near the read-ahead limit of sound in one frame, so a
+  // sound part that claims more is damaged and cut there too.
+  if (reader.frame_bytes > MovraSource::kLargestReadAhead) {
+    const std::uint64_t sound =
+        std::min(soundPartBytes(reader, offset, reader.frame_bytes), MovraSource::kLargestReadAhead);
+    const std::uint64_t kept = reader.video_enabled ? sound + usableVideoBytes(reader) : sound;
+    reader.frame_bytes = static_cast<std::uint32_t>(std::min<std::uint64_t>(kept, reader.frame_bytes));
   }
   if (!holdPacket(reader, reader.frame_bytes)) {
     reader.frame_bytes = 0;

@@ -127,10 +127,10 @@ TEST_F(HostileMovieTest, TrackBufferIsBoundedByWhatThePacketsHold) {
 }
 
 // A movie whose last packet spans a 2 GB hole of a sparse file: its busiest
-// second is 2 GB, which once was preloaded at open. Now open holds a bounded
-// ring, and the huge packet costs memory only when its video is read (where
-// that memory cannot be had it is a damaged frame); reading sound only loads
-// its sound part.
+// second is 2 GB, which once was preloaded at open, and the packet was read
+// whole to decode its picture. Now open holds a bounded ring, reading video
+// loads the sound part and no more coded data than a 16 x 16 picture can use,
+// and reading sound only loads the sound part.
 TEST_F(HostileMovieTest, PacketOverASparseHoleIsNeitherPreloadedNorHeldAtOpen) {
   constexpr std::uint32_t kHole = 2u << 30;
   TestMovie movie;
@@ -150,12 +150,12 @@ TEST_F(HostileMovieTest, PacketOverASparseHoleIsNeitherPreloadedNorHeldAtOpen) {
     const bool bounded = !reader->preloaded && reader->source.capacity() <= MovraSource::kLargestReadAhead &&
                          reader->frame_capacity <= MovraSource::kLargestReadAhead;
     bool decodes = MovraReaderDecode(reader) == 1;  // 'a' bytes are no plane
-    if (testing::kAddressSpaceCanBeCapped) {
-      MovraReaderNext(reader);
-      decodes = decodes && reader->frame_bytes == 0 && MovraReaderDecode(reader) == 1 && !reader->failed;
-      MovraReaderNext(reader);
-      decodes = decodes && reader->current_frame == 1 && reader->frame_bytes == 68;
-    }
+    MovraReaderNext(reader);
+    constexpr std::uint32_t kSoundPart = 4, kUsableVideo = 16 * 16 * 32 + (64 << 10);
+    decodes = decodes && reader->frame_bytes == kSoundPart + kUsableVideo && MovraReaderDecode(reader) == 1 &&
+              !reader->failed && reader->frame_capacity <= MovraSource::kLargestReadAhead;
+    MovraReaderNext(reader);
+    decodes = decodes && reader->current_frame == 1 && reader->frame_bytes == 68;
     MovraReaderSetVideo(reader, 0);
     MovraReaderSeek(reader, 2, 1);
     decodes = decodes && reader->frame_bytes == 4 && MovraReaderDecode(reader) == 0 && !reader->failed;
