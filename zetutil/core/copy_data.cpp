@@ -4,6 +4,8 @@
 #include <mutex>
 #include <utility>
 
+#include "zetutil/core/window_messages.h"
+
 namespace zet {
 namespace {
 
@@ -50,9 +52,9 @@ std::intptr_t deliverCopyData(void* window, std::uintptr_t sender, std::uintptr_
     ReceiverRegistry& shared = registry();
     std::lock_guard lock(shared.mutex);
     auto found = shared.receivers.find(window);
-    if (found == shared.receivers.end()) return 0;
-    receiver = found->second.receiver;
+    if (found != shared.receivers.end()) receiver = found->second.receiver;
   }
+  if (!receiver) return sendWindowMessage(window, kCopyDataMessage, sender, dataValue, byteCount, data);
   // The receiver runs without the lock so that it may register or
   // unregister windows itself.
   return receiver(sender, dataValue, byteCount, data);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QIcon>
@@ -26,13 +27,15 @@ QSize statusWindowSize(const QStyle* style) {
 
 }  // namespace
 
-StatusWidget::StatusWidget(const StatusWindowSetup& setup, std::function<bool()> closeRequested)
+StatusWidget::StatusWidget(const StatusWindowSetup& setup, std::function<bool()> closeRequested,
+                           std::function<void()> restored)
     : QWidget(nullptr,
               Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       subtitle_(QString::fromStdString(setup.subtitle)),
       button_(new QPushButton(QStringLiteral("&Cancel"), this)),
-      closeRequested_(std::move(closeRequested)) {
+      closeRequested_(std::move(closeRequested)),
+      restored_(std::move(restored)) {
   setWindowTitle(QString::fromStdString(setup.title));
   if (!setup.iconFile.empty()) setWindowIcon(QIcon(QString::fromStdString(setup.iconFile)));
   const QSize size = statusWindowSize(style());
@@ -74,6 +77,13 @@ void StatusWidget::closeEvent(QCloseEvent* event) {
   }
 }
 
+void StatusWidget::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() != QEvent::WindowStateChange) return;
+  const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+  if ((change->oldState() & Qt::WindowMinimized) && !isMinimized()) restored_();
+}
+
 void StatusWidget::focusInEvent(QFocusEvent*) { button_->setFocus(); }
 
 QtStatusView::QtStatusView(const StatusWindowSetup& setup, StatusViewEvents& events) : events_(events) {
@@ -81,7 +91,7 @@ QtStatusView::QtStatusView(const StatusWindowSetup& setup, StatusViewEvents& eve
     const bool cancelled = events_.cancelPressed();
     if (cancelled) closedByUser_ = true;
     return cancelled;
-  });
+  }, [this] { events_.restored(); });
   QObject::connect(widget_->button(), &QPushButton::clicked, widget_, [this] { events_.cancelPressed(); });
   // A logout asks like the button; the session goes on unless cancelled.
   QObject::connect(qApp, &QGuiApplication::commitDataRequest, widget_, [this](QSessionManager& manager) {

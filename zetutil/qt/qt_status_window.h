@@ -16,7 +16,8 @@ namespace zet {
 
 class StatusWidget final : public QWidget {
  public:
-  StatusWidget(const StatusWindowSetup& setup, std::function<bool()> closeRequested);
+  StatusWidget(const StatusWindowSetup& setup, std::function<bool()> closeRequested,
+               std::function<void()> restored);
 
   void setStatusText(const QString& text);
   QPushButton* button() const { return button_; }
@@ -24,6 +25,7 @@ class StatusWidget final : public QWidget {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
 
  private:
@@ -31,6 +33,7 @@ class StatusWidget final : public QWidget {
   const QString subtitle_;
   QPushButton* button_;
   const std::function<bool()> closeRequested_;
+  const std::function<void()> restored_;
 };
 
 class QtStatusView final : public StatusView {

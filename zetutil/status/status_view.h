@@ -15,6 +15,8 @@ class StatusViewEvents {
   virtual bool cancelPressed() = 0;
   // The interrupt descriptor became readable: take the recorded presses.
   virtual void interruptsWaiting() = 0;
+  // The window came back from being minimised.
+  virtual void restored() = 0;
 
  protected:
   ~StatusViewEvents() = default;

@@ -7,6 +7,7 @@
 #include "zetutil.h"
 #include "zetutil/core/copy_data.h"
 #include "zetutil/core/message_presenter.h"
+#include "zetutil/core/window_messages.h"
 #include "zetutil/status/terminal_status_view.h"
 #include "zetutil/status/window_toolkit.h"
 
@@ -53,6 +54,13 @@ class StatusWindow final : public StatusViewEvents {
   }
 
   bool cancelPressed() override { return cancelRequest(false); }
+
+  // The owner hears that the window is back, as it heard of its report.
+  void restored() override {
+    if (void* owner = model.owner()) {
+      sendWindowMessage(owner, kRestoreNotice, reinterpret_cast<std::uintptr_t>(windowHandle()), 0, 0, nullptr);
+    }
+  }
 
   // Ctrl-C is a press of Cancel; on a terminal whose input cannot answer,
   // it cancels without the question it could only answer with No.

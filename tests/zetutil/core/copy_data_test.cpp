@@ -3,7 +3,11 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "tests/platform/scoped_environment.h"
+#include "tests/support/local_channel_peer.h"
+#include "tests/support/temp_dir.h"
 #include "zetutil/core/copy_data.h"
+#include "zetutil/core/window_messages.h"
 #include "zetutil.h"
 
 namespace {
@@ -54,6 +58,25 @@ TEST_F(CopyDataTest, UnknownOrClosedWindowsAnswerZero) {
   zet::unregisterCopyDataReceiver(&firstWindow);
   EXPECT_EQ(CopyData(&firstWindow, 0, 0, 0, nullptr), 0);
   EXPECT_EQ(calls, 0);
+}
+
+TEST_F(CopyDataTest, DataForAWindowOfAnotherProgramGoesToTheProgramListeningForIt) {
+  zet::testing::TempDir runtime;
+  platform::testing::ScopedEnvironment environment;
+  environment.set("XDG_RUNTIME_DIR", runtime.path().string());
+  void* window = reinterpret_cast<void*>(uintptr_t{4321});
+  zet::testing::LocalChannelPeer peer(zet::windowPeerName(window), 55);
+  ASSERT_TRUE(peer.listening()) << peer.reason();
+
+  const char command[] = "open clip.avi";
+  EXPECT_EQ(CopyData(window, 5, 1, sizeof command, command), 55);
+  EXPECT_EQ(CopyData(window, 5, 1, 4, nullptr), 0);  // bytes announced, none given: nothing sent
+  const std::vector<platform::LocalMessage> received = peer.received();
+  ASSERT_EQ(received.size(), 1u);
+  EXPECT_EQ(received[0].message, 0x004Au);
+  EXPECT_EQ(received[0].sender, 5u);
+  EXPECT_EQ(received[0].value, 1u);
+  EXPECT_EQ(std::string(received[0].data.begin(), received[0].data.end()), std::string(command, sizeof command));
 }
 
 TEST_F(CopyDataTest, ALaterRegistrationReplacesTheReceiver) {

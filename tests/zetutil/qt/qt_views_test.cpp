@@ -19,6 +19,9 @@
 #include <functional>
 #include <thread>
 
+#include "tests/platform/scoped_environment.h"
+#include "tests/support/local_channel_peer.h"
+#include "tests/support/temp_dir.h"
 #include "zetutil.h"
 
 namespace {
@@ -146,6 +149,33 @@ TEST(QtStatusWindow, ShownByTheFirstTextCancelAsksAndDoneEndsTheWait) {
   EXPECT_EQ(doneText, "&Done");
   EXPECT_EQ(windowTitled("Compressing"), nullptr);
   EXPECT_EQ(cancelCallbacks, 1);
+}
+
+// The owner window of another program hears when the window comes back
+// from being minimised, and gets the final report.
+TEST(QtStatusWindow, RestoredWindowTellsItsOwnerInAnotherProgram) {
+  zet::testing::TempDir runtime;
+  platform::testing::ScopedEnvironment environment;
+  environment.set("XDG_RUNTIME_DIR", runtime.path().string());
+  void* owner = reinterpret_cast<void*>(std::uintptr_t{27182});
+  zet::testing::LocalChannelPeer frontEnd("window-27182", 1);
+  ASSERT_TRUE(frontEnd.listening()) << frontEnd.reason();
+
+  StatusInit(nullptr, owner, 1);
+  ASSERT_EQ(StatusOpen("Restoring", "", nullptr), 1);
+  StatusSet("Frame 1");
+  QWidget* window = windowTitled("Restoring");
+  ASSERT_NE(window, nullptr);
+  window->showMinimized();
+  EXPECT_TRUE(frontEnd.received().empty());
+  window->showNormal();
+  StatusClose(0);
+  const std::vector<platform::LocalMessage> received = frontEnd.received();
+  ASSERT_EQ(received.size(), 2u);
+  EXPECT_EQ(received[0].message, 0x0900u);
+  EXPECT_EQ(received[0].sender, reinterpret_cast<std::uintptr_t>(window));
+  EXPECT_TRUE(received[0].data.empty());
+  EXPECT_EQ(received[1].value, 4660u);
 }
 
 TEST(QtStatusWindow, CloseBoxThatCancelsEndsTheWindowAndStatusCheckSaysSo) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/platform/scoped_environment.h"
+#include "tests/support/local_channel_peer.h"
 #include "tests/support/temp_dir.h"
 #include "zetutil.h"
 #include "zetutil/core/copy_data.h"
@@ -68,6 +70,30 @@ TEST_F(StatusWindowExports, OwnerReceivesTheFinalReportFromTheWindow) {
   EXPECT_EQ(received.text, "MovraConv - a.avi\r\n  Frame 3");
   EXPECT_EQ(received.bytes, received.text.size() + 1);
   EXPECT_EQ(StatusGetHWND(), &owner_);
+}
+
+// The front end gives its tools its process id as their owner window and
+// listens for it on the local channel.
+TEST_F(StatusWindowExports, OwnerInAnotherProgramReceivesTheFinalReport) {
+  zet::testing::TempDir runtime;
+  platform::testing::ScopedEnvironment environment;
+  environment.set("XDG_RUNTIME_DIR", runtime.path().string());
+  void* owner = reinterpret_cast<void*>(std::uintptr_t{31337});
+  zet::testing::LocalChannelPeer frontEnd("window-31337", 1);
+  ASSERT_TRUE(frontEnd.listening()) << frontEnd.reason();
+
+  StatusInit(nullptr, owner, 1);
+  ASSERT_EQ(StatusOpen("Movra", "clip.mvr", nullptr), 1);
+  StatusSet("Frame 9");
+  void* window = StatusGetHWND();
+  StatusClose(1);
+  const std::vector<platform::LocalMessage> received = frontEnd.received();
+  ASSERT_EQ(received.size(), 1u);
+  EXPECT_EQ(received[0].message, 0x004Au);
+  EXPECT_EQ(received[0].sender, reinterpret_cast<std::uintptr_t>(window));
+  EXPECT_EQ(received[0].value, 4660u);
+  const std::string report = "Movra - clip.mvr\r\n  Frame 9";
+  EXPECT_EQ(std::string(received[0].data.begin(), received[0].data.end()), std::string(report.c_str(), report.size() + 1));
 }
 
 TEST_F(StatusWindowExports, MessagesCarryTheWindowTitleAndQuestionsBecomeTheText) {
