@@ -6,14 +6,13 @@
 namespace zet {
 namespace {
 
-// Per channel, alpha included: (3 x kept + other) / 4, rounded down.
+// Per channel, alpha included: (3 x kept + other) / 4, rounded down. Two
+// channels at a time in 16-bit lanes, where the sum (at most 1020) fits.
 std::uint32_t mixed(std::uint32_t kept, std::uint32_t other) {
-  std::uint32_t out = 0;
-  for (int shift = 0; shift < 32; shift += 8) {
-    const std::uint32_t k = (kept >> shift) & 0xFF, o = (other >> shift) & 0xFF;
-    out |= ((3 * k + o) / 4) << shift;
-  }
-  return out;
+  constexpr std::uint32_t kLanes = 0x00FF00FFu;
+  const std::uint32_t blueRed = ((3 * (kept & kLanes) + (other & kLanes)) >> 2) & kLanes;
+  const std::uint32_t greenAlpha = ((3 * ((kept >> 8) & kLanes) + ((other >> 8) & kLanes)) >> 2) & kLanes;
+  return blueRed | (greenAlpha << 8);
 }
 
 // Per channel, alpha included: (a + b) / 2, rounded down, without carries

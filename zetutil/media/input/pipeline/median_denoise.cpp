@@ -1,31 +1,11 @@
 #include "zetutil/media/input/pipeline/median_denoise.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
+#include "zetutil/media/input/dsp/median_kernels.h"
+
 namespace zet {
-namespace {
-
-struct Sorted3 {
-  std::uint8_t low, middle, high;
-};
-
-Sorted3 sort3(std::uint8_t a, std::uint8_t b, std::uint8_t c) {
-  const std::uint8_t low = std::min(a, b), high = std::max(a, b);
-  return {std::min(low, c), std::max(low, std::min(high, c)), std::max(high, c)};
-}
-
-// Of three columns each sorted, the median of all nine is the median of the
-// largest low, the median middle and the smallest high.
-std::uint8_t median9(Sorted3 left, Sorted3 centre, Sorted3 right) {
-  const std::uint8_t low = std::max({left.low, centre.low, right.low});
-  const std::uint8_t middle = sort3(left.middle, centre.middle, right.middle).middle;
-  const std::uint8_t high = std::min({left.high, centre.high, right.high});
-  return sort3(low, middle, high).middle;
-}
-
-}  // namespace
 
 void medianDenoise(const std::uint32_t* source, std::uint32_t* destination, std::uint32_t width,
                    std::uint32_t height) {
@@ -38,19 +18,13 @@ void medianDenoise(const std::uint32_t* source, std::uint32_t* destination, std:
   }
   std::memcpy(out, in, rowBytes);
   std::memcpy(out + (height - 1) * rowBytes, in + (height - 1) * rowBytes, rowBytes);
-  // Byte by byte along the row: each channel's neighbours lie 4 bytes to
-  // either side, so one loop serves all four channels.
+  const MedianKernels& kernels = medianKernels();
   for (std::uint32_t y = 1; y + 1 < height; ++y) {
-    const std::uint8_t* above = in + (y - 1) * rowBytes;
-    const std::uint8_t* row = above + rowBytes;
-    const std::uint8_t* below = row + rowBytes;
+    const std::uint8_t* row = in + y * rowBytes;
     std::uint8_t* target = out + y * rowBytes;
     std::memcpy(target, row, 4);
     std::memcpy(target + rowBytes - 4, row + rowBytes - 4, 4);
-    for (std::size_t i = 4; i + 4 < rowBytes; ++i) {
-      target[i] = median9(sort3(above[i - 4], row[i - 4], below[i - 4]), sort3(above[i], row[i], below[i]),
-                          sort3(above[i + 4], row[i + 4], below[i + 4]));
-    }
+    kernels.medianRow(row - rowBytes, row, row + rowBytes, target, rowBytes);
   }
 }
 

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/kernel_check.h"
+#include "zetutil/media/input/dsp/median_kernels.h"
 #include "zetutil/media/input/dsp/resample_kernels.h"
 
 namespace zet {
 
+void addMedianChecks(testing::KernelCheckRegistry& registry);
 void addResampleChecks(testing::KernelCheckRegistry& registry);
 
 namespace {
@@ -15,6 +17,7 @@ using testing::KernelCheck;
 
 std::vector<KernelCheck> inputKernelChecks() {
   testing::KernelCheckRegistry registry;
+  addMedianChecks(registry);
   addResampleChecks(registry);
   return std::move(registry).checks();
 }
@@ -26,6 +29,7 @@ TEST_P(InputKernel, Check) { testing::runKernelCheck(GetParam()); }
 INSTANTIATE_TEST_SUITE_P(Families, InputKernel, ::testing::ValuesIn(inputKernelChecks()), testing::kernelCheckName);
 
 TEST(InputKernelDispatch, EveryFamilyUsesItsWidestVariantThatRunsHere) {
+  testing::expectWidestRunningVariant("de-noising", medianKernelVariants(), medianKernels());
   testing::expectWidestRunningVariant("resampling", resampleKernelVariants(), resampleKernels());
 }
 
