@@ -261,6 +261,94 @@ ZET_EXPORT int32_t ZET_CALL ZetOFlicPutNext(FlicWriter* writer, const uint8_t* p
  * and an existing file of that name is kept. */
 ZET_EXPORT uint32_t ZET_CALL ZetOFlicClose(FlicWriter* writer);
 
+/* ---- Media input ------------------------------------------------------ */
+
+/* Status and message function of media input: called with a text and its
+ * level (0 progress, 1 the first line of a skip run, 2 an error that ends
+ * the operation, 4 a warning after which it goes on). A non-zero answer to
+ * a progress text asks the operation to stop. */
+typedef uint8_t(ZET_CALL* GFileCallback)(const char* text, uint32_t level);
+
+struct GFilePrivate;
+
+/* An open source. Callers read these fields; the library's working state
+ * sits behind `internal`. Flags are 0 or 1. `rate_code` is minus the output
+ * frame period in units of 10 microseconds. `pixels` and `pitch` describe
+ * the frame the last GFileGet delivered; it lives until the next call. */
+typedef struct GFile {
+  char name[128];
+  char type_name[128];
+  uint32_t true_color;
+  uint32_t want_alpha;
+  uint32_t type;
+  uint32_t width;
+  uint32_t height;
+  uint32_t source_width;
+  uint32_t source_height;
+  uint32_t has_sound;
+  uint32_t has_alpha;
+  uint32_t flags;
+  int32_t rate_code;
+  uint32_t rate_num;
+  uint32_t rate_den;
+  uint32_t play_num;
+  uint32_t play_den;
+  uint32_t source_num;
+  uint32_t source_den;
+  uint32_t frames;
+  uint32_t frames_read;
+  uint32_t output_frames;
+  uint32_t output_frame;
+  uint32_t scaled_width;
+  uint32_t scaled_height;
+  uint32_t bits;
+  uint8_t* pixels;
+  uint32_t pitch;
+  uint32_t frame_bytes;
+  uint64_t file_size;
+  uint32_t source_frames;
+  uint8_t palette[768];
+  uint32_t last_frame;
+  uint32_t palette_changed;
+  uint8_t source_palette[768];
+  struct GFilePrivate* internal;
+} GFile;
+
+/* Null when the source cannot be opened (reported through `callback` at
+ * level 2, except when the record itself cannot be allocated). Only 32-bit
+ * delivery (bits 0..2 of `flags` 0) is available; the palette arguments
+ * serve 8-bit delivery. Names longer than 127 bytes are refused. */
+ZET_EXPORT GFile* ZET_CALL GFileOpen(const char* name, uint32_t flags, int32_t forcedNumerator,
+                                     int32_t forcedDenominator, int32_t adjustedNumerator,
+                                     int32_t adjustedDenominator, int32_t scaleWidth, int32_t scaleHeight,
+                                     int32_t cropLeft, int32_t cropTop, int32_t cropWidth, int32_t cropHeight,
+                                     uint32_t firstFrame, uint32_t lastFrame, uint32_t framesPerPalette,
+                                     uint32_t paletteStart, uint32_t paletteSize, uint32_t rotatingEntries,
+                                     uint32_t systemColours, uint32_t halftoning, const char* paletteFile,
+                                     const char* statusVerb, GFileCallback callback);
+/* 1 when a frame was delivered, 0 when the callback asked to stop.
+ * `smoothing`: low 16 bits horizontal, high 16 bits vertical, in 1/256 of a
+ * percent. */
+ZET_EXPORT int32_t ZET_CALL GFileGet(GFile* file, int32_t denoise, int32_t smoothing, int32_t contrast,
+                                     int32_t brightness, float gamma, int32_t blackClamp);
+ZET_EXPORT void ZET_CALL GFileReset(GFile* file);
+ZET_EXPORT void ZET_CALL GFileClose(GFile* file);
+/* Reads the common input switches out of `commandLine`; each output is
+ * written only when its pointer is not null. `paletteFile` is a 256-byte
+ * buffer. */
+ZET_EXPORT void ZET_CALL GFileCommandLine(char* commandLine, uint32_t* flags, int32_t* forcedNumerator,
+                                          int32_t* forcedDenominator, int32_t* adjustedNumerator,
+                                          int32_t* adjustedDenominator, int32_t* denoise, int32_t* smoothing,
+                                          int32_t* contrast, int32_t* brightness, float* gamma,
+                                          int32_t* blackClamp, int32_t* scaleWidth, int32_t* scaleHeight,
+                                          int32_t* cropLeft, int32_t* cropTop, int32_t* cropWidth,
+                                          int32_t* cropHeight, uint32_t* firstFrame, uint32_t* lastFrame,
+                                          uint32_t* framesPerPalette, uint32_t* paletteStart,
+                                          uint32_t* paletteSize, uint32_t* rotatingEntries,
+                                          uint8_t* systemColours, uint8_t* halftoning, char* paletteFile);
+/* Movies of that platform component are not read here: nothing to shut down. */
+ZET_EXPORT void ZET_CALL ZetQTShutdown(void);
+
 /* ---- Colour conversion ------------------------------------------------ */
 
 /* A 4:2:0 picture in memory: the Y plane of `pitch` x `rows` bytes, then the

@@ -16,15 +16,12 @@ Fraction givenRate(std::int32_t numerator, std::int32_t denominator, Fraction ot
   return sourceRate(static_cast<std::uint64_t>(numerator), static_cast<std::uint64_t>(denominator));
 }
 
-// Three 32-bit factors need more than 64 bits.
-__extension__ using Wide = unsigned __int128;
-
 // Output frames for `frames` source frames played at `forced` and delivered
 // at `adjusted`, saturated to 64 bits.
 std::uint64_t outputFrameCount(Fraction forced, Fraction adjusted, std::uint32_t frames) {
-  const Wide top = Wide{std::uint64_t{adjusted.numerator} * frames} * forced.denominator;
+  const WideCount top = WideCount{std::uint64_t{adjusted.numerator} * frames} * forced.denominator;
   const std::uint64_t bottom = std::uint64_t{adjusted.denominator} * forced.numerator;
-  const Wide count = top / bottom;
+  const WideCount count = top / bottom;
   return count > std::numeric_limits<std::uint64_t>::max() ? std::numeric_limits<std::uint64_t>::max()
                                                            : static_cast<std::uint64_t>(count);
 }

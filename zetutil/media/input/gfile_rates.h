@@ -13,6 +13,9 @@ inline constexpr std::uint32_t kDefaultRateDenominator = 1;
 // "All frames" for an open's last frame argument of 0.
 inline constexpr std::uint32_t kAllFrames = 16777215;
 
+// Products of three 32-bit counts and rates need more than 64 bits.
+__extension__ using WideCount = unsigned __int128;
+
 struct Fraction {
   std::uint32_t numerator = 0;
   std::uint32_t denominator = 1;

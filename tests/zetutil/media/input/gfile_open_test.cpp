@@ -1,0 +1,309 @@
+// GFileOpen and GFileGet on small sources made in code.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/support/temp_dir.h"
+#include "tests/zetutil/movra/support/coded_planes.h"
+#include "tests/zetutil/movra/support/movra_test_file.h"
+#include "zetutil.h"
+#include "zetutil/media/still/image_descriptor.h"
+#include "zetutil/media/still/still_format.h"
+#include "zetutil/movra/reader/movra_reader.h"
+
+namespace {
+
+using Messages = std::vector<std::pair<std::uint32_t, std::string>>;
+Messages messages;
+
+std::uint8_t ZET_CALL record(const char* text, std::uint32_t level) {
+  messages.emplace_back(level, text);
+  return 0;
+}
+
+struct OpenOptions {
+  std::uint32_t flags = 0;
+  std::int32_t forcedNum = 0, forcedDen = 0, adjustedNum = 0, adjustedDen = 0;
+  std::int32_t scaleWidth = 0, scaleHeight = 0;
+  std::int32_t cropLeft = 0, cropTop = 0, cropWidth = 0, cropHeight = 0;
+  std::uint32_t first = 0, last = 0;
+  const char* verb = nullptr;
+};
+
+GFile* open(const std::string& name, const OpenOptions& o = {}) {
+  messages.clear();
+  return GFileOpen(name.c_str(), o.flags, o.forcedNum, o.forcedDen, o.adjustedNum, o.adjustedDen, o.scaleWidth,
+                   o.scaleHeight, o.cropLeft, o.cropTop, o.cropWidth, o.cropHeight, o.first, o.last, 0, 0, 256, 0, 0,
+                   0, nullptr, o.verb, record);
+}
+
+bool get(GFile* file) { return GFileGet(file, 0, 0, 0, 100, 1.0f, 0) == 1; }
+
+std::uint32_t pixelAt(const GFile* file, std::uint32_t x, std::uint32_t y) {
+  std::uint32_t value;
+  std::memcpy(&value, file->pixels + std::size_t{y} * file->pitch + x * 4, 4);
+  return value;
+}
+
+void writeBytes(const std::string& name, const std::string& bytes) {
+  std::ofstream(name, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A 24-bit picture whose pixel (x, y) is red x * 40, green y * 60, blue 7.
+void writeStill(const std::string& name, const char* format, std::uint32_t width, std::uint32_t height) {
+  zet::still::ImageDescriptor image;
+  ASSERT_EQ(zet::still::createImage(image, width, height, 24), 0);
+  for (std::uint32_t y = 0; y < height; ++y) {
+    for (std::uint32_t x = 0; x < width; ++x) {
+      std::uint8_t* pixel = image.row(y) + x * 3;
+      pixel[0] = 7;
+      pixel[1] = static_cast<std::uint8_t>(y * 60);
+      pixel[2] = static_cast<std::uint8_t>(x * 40);
+    }
+  }
+  ASSERT_EQ(zet::still::stillFormatNamed(format)->write(name.c_str(), image, 0), 0);
+}
+
+// An 8-bit picture whose pixel (x, y) is index x: red x, green 2x, blue 3x.
+void writeIndexedStill(const std::string& name, const char* format, std::uint32_t width, std::uint32_t height) {
+  zet::still::ImageDescriptor image;
+  ASSERT_EQ(zet::still::createImage(image, width, height, 8), 0);
+  image.coloursInUse = 256;
+  for (std::uint32_t i = 0; i < 256; ++i) {
+    image.colours[i] = {static_cast<std::uint8_t>(3 * i), static_cast<std::uint8_t>(2 * i), static_cast<std::uint8_t>(i), 0};
+  }
+  for (std::uint32_t y = 0; y < height; ++y) {
+    for (std::uint32_t x = 0; x < width; ++x) zet::still::setIndexAt(image, x, y, static_cast<std::uint8_t>(x));
+  }
+  ASSERT_EQ(zet::still::stillFormatNamed(format)->write(name.c_str(), image, 0), 0);
+}
+
+std::uint32_t stillColour(std::uint32_t x, std::uint32_t y) { return (x * 40) << 16 | (y * 60) << 8 | 7; }
+
+// A 2 x 1 uncompressed 32-bit Targa, top row first, with 8 attribute bits.
+std::string targaWithAlpha() {
+  std::string header(18, '\0');
+  header[2] = 2;
+  header[12] = 2;
+  header[14] = 1;
+  header[16] = 32;
+  header[17] = 0x28;
+  return header + std::string("\x01\x02\x03\x80\x04\x05\x06\xFF", 8);
+}
+
+// A movie of `frames` grey frames of 16 x 16, frame k a luma of 16 + 8 k.
+std::string writeMovie(const std::string& name, std::uint32_t frames) {
+  zet::testing::TestMovie movie;
+  for (std::uint32_t k = 1; k <= frames; ++k) {
+    const auto luma = zet::testing::rawPlane(16, 16, [k](std::uint32_t, std::uint32_t) {
+      return static_cast<std::uint8_t>(16 + 8 * k);
+    }, false);
+    const auto chroma = zet::testing::rawPlane(8, 8, [](std::uint32_t, std::uint32_t) { return std::uint8_t{128}; },
+                                               false);
+    movie.frames.push_back({{}, zet::testing::videoData(luma, chroma, chroma), true});
+  }
+  writeBytes(name, zet::testing::buildMovraFile(movie));
+  return name;
+}
+
+// The top-left pixel of frame k of a movie, as the reader copies it.
+std::uint32_t movieFramePixel(const std::string& name, std::uint32_t k) {
+  zet::MovraReader* reader = zet::MovraReaderOpen(name.c_str(), 0x08104000);
+  EXPECT_NE(reader, nullptr);
+  std::vector<std::uint32_t> picture(16 * 16);
+  zet::MovraReaderSeek(reader, k, 0);
+  zet::MovraReaderDecode(reader);
+  zet::MovraReaderBlit(reader, picture.data(), 64, 16, 0, 0, 0x80000005);
+  zet::MovraReaderClose(reader);
+  return picture[0] & 0xFFFFFF;
+}
+
+bool said(std::uint32_t level, const std::string& text) {
+  for (const auto& [l, t] : messages) {
+    if (l == level && t == text) return true;
+  }
+  return false;
+}
+
+TEST(GFileOpen, DetectsByContentAndAddsMissingExtensions) {
+  zet::testing::TempDir dir;
+  writeStill(dir.file("shot.tga"), "tga", 4, 3);
+  writeStill(dir.file("shot.dat"), "bmp", 4, 3);
+  writeIndexedStill(dir.file("pic.pcx"), "pcx", 4, 3);
+  struct Case {
+    std::string name;
+    std::uint32_t type;
+    const char* typeName;
+  } cases[] = {
+      {dir.file("shot"), 7, "TGA still image"},
+      {dir.file("shot.dat"), 3, "BMP still image"},
+      {dir.file("pic.pcx"), 9, "PCX still image"},
+      {writeMovie(dir.file("movie.bin"), 3), 131, "Movra"},
+  };
+  for (const Case& c : cases) {
+    GFile* file = open(c.name);
+    ASSERT_NE(file, nullptr) << c.name;
+    EXPECT_EQ(file->type, c.type);
+    EXPECT_STREQ(file->type_name, c.typeName);
+    EXPECT_STREQ(file->name, c.name.c_str());
+    GFileClose(file);
+  }
+}
+
+TEST(GFileOpen, RefusesWhatNoReaderTakes) {
+  zet::testing::TempDir dir;
+  writeBytes(dir.file("noise.bin"), std::string(100, '\x5A'));
+  writeBytes(dir.file("sound.wav"), std::string("RIFF\0\0\0\0WAVEfmt ", 16));
+  writeStill(dir.file("big.bmp"), "bmp", 4097, 1);
+  writeStill(dir.file("ok.bmp"), "bmp", 2, 2);
+  const std::string longName(200, 'a');
+  struct Case {
+    std::string name;
+    OpenOptions options;
+  } cases[] = {
+      {dir.file("missing.bmp"), {}},
+      {dir.file("noise.bin"), {}},
+      {dir.file("sound.wav"), {}},
+      {dir.file("big.bmp"), {}},                    // BMP pictures up to 4096 a side
+      {dir.file("ok.bmp"), {.flags = 1}},           // 8-bit delivery
+      {dir.file("ok.bmp"), {.scaleWidth = 40000}},  // past 32768 a side
+      {dir.file("ok.bmp"), {.cropWidth = 16385, .cropHeight = 8193}},  // a window past 2^27 pixels
+      {longName, {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(open(c.name, c.options), nullptr) << c.name;
+    EXPECT_TRUE(said(2, "Error opening: " + c.name)) << c.name;
+  }
+}
+
+TEST(GFileGet, StillDeliveredOnceInItsWindowWithBlackAround) {
+  zet::testing::TempDir dir;
+  writeStill(dir.file("pic.bmp"), "bmp", 5, 3);
+  GFile* file = open(dir.file("pic.bmp"), {.cropLeft = -2, .cropTop = 1, .cropWidth = 9, .cropHeight = 4});
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(file->output_frames, 1u);
+  EXPECT_EQ(file->bits, 24u);
+  EXPECT_EQ(file->rate_num, 15u);
+  EXPECT_EQ(file->width, 9u);
+  EXPECT_EQ(file->pitch, 48u);
+  ASSERT_TRUE(get(file));
+  EXPECT_EQ(file->last_frame, 1u);
+  EXPECT_EQ(pixelAt(file, 0, 0), 0u);
+  EXPECT_EQ(pixelAt(file, 2, 0), stillColour(0, 1));
+  EXPECT_EQ(pixelAt(file, 6, 1), stillColour(4, 2));
+  EXPECT_EQ(pixelAt(file, 7, 1), 0u);
+  EXPECT_EQ(pixelAt(file, 3, 2), 0u);  // below the picture
+  EXPECT_TRUE(said(0, "Processing frame 1 of 1..."));
+  GFileClose(file);
+}
+
+TEST(GFileGet, IndexedStillThroughItsPalette) {
+  zet::testing::TempDir dir;
+  writeIndexedStill(dir.file("pic.pcx"), "pcx", 6, 2);
+  GFile* file = open(dir.file("pic.pcx"));
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(file->bits, 8u);
+  ASSERT_TRUE(get(file));
+  EXPECT_EQ(pixelAt(file, 5, 1), 0x050A0Fu);
+  EXPECT_EQ(file->palette_changed, 1u);
+  GFileClose(file);
+}
+
+TEST(GFileGet, AlphaOnlyWhenAskedFor) {
+  zet::testing::TempDir dir;
+  writeBytes(dir.file("alpha.tga"), targaWithAlpha());
+  for (std::uint32_t flags : {0u, 0x100u}) {
+    GFile* file = open(dir.file("alpha.tga"), {.flags = flags});
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->has_alpha, 1u);
+    EXPECT_EQ(file->want_alpha, flags ? 1u : 0u);
+    ASSERT_TRUE(get(file));
+    EXPECT_EQ(pixelAt(file, 0, 0), flags ? 0x80030201u : 0x00030201u);
+    EXPECT_EQ(pixelAt(file, 1, 0), flags ? 0xFF060504u : 0x00060504u);
+    GFileClose(file);
+  }
+}
+
+TEST(GFileGet, ScalingHalvesThePicture) {
+  zet::testing::TempDir dir;
+  writeStill(dir.file("pic.bmp"), "bmp", 8, 4);
+  GFile* file = open(dir.file("pic.bmp"), {.scaleWidth = -1500, .scaleHeight = -1});
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(file->width, 4u);
+  EXPECT_EQ(file->height, 2u);
+  EXPECT_EQ(file->bits, 32u);
+  ASSERT_TRUE(get(file));
+  GFileClose(file);
+}
+
+TEST(GFileGet, MovieRangeRatesAndReset) {
+  zet::testing::TempDir dir;
+  const std::string name = writeMovie(dir.file("clip.mvr"), 10);
+  GFile* file = open(dir.file("clip"), {.forcedNum = 30, .forcedDen = 1, .adjustedNum = 15, .adjustedDen = 1,
+                                        .first = 2, .verb = "Compressing"});
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(file->frames, 9u);
+  EXPECT_EQ(file->source_frames, 10u);
+  EXPECT_EQ(file->output_frames, 4u);
+  EXPECT_EQ(file->rate_code, -6666);
+  for (int pass = 0; pass < 2; ++pass) {
+    std::vector<std::uint32_t> delivered;
+    while (!file->last_frame) {
+      ASSERT_TRUE(get(file));
+      delivered.push_back(pixelAt(file, 0, 0) & 0xFFFFFF);
+    }
+    // Frame 2 first, then every second frame.
+    const std::vector<std::uint32_t> expected{movieFramePixel(name, 2), movieFramePixel(name, 4),
+                                              movieFramePixel(name, 6), movieFramePixel(name, 8)};
+    EXPECT_EQ(delivered, expected);
+    EXPECT_TRUE(said(1, "Skipping frame 1..."));
+    EXPECT_TRUE(said(0, "Compressing frame 2 of 5..."));
+    messages.clear();
+    GFileReset(file);
+  }
+  GFileClose(file);
+}
+
+TEST(GFileGet, FlicFramesWithTheirPalettes) {
+  zet::testing::TempDir dir;
+  const std::string name = dir.file("anim.flc");
+  FlicWriter* writer = ZetOFlicCreate(name.c_str(), 4, 2, 50);
+  ASSERT_NE(writer, nullptr);
+  std::vector<std::uint8_t> palette(768);
+  for (std::uint8_t frame = 0; frame < 3; ++frame) {
+    palette[3] = static_cast<std::uint8_t>(10 * frame + 10);
+    const std::vector<std::uint8_t> pixels(8, 1);
+    ASSERT_EQ(ZetOFlicPutNext(writer, pixels.data(), palette.data()), 1);
+  }
+  ASSERT_NE(ZetOFlicClose(writer), 0u);
+  GFile* file = open(name, {.first = 3});
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(file->type, 128u);
+  EXPECT_EQ(file->rate_num, 20u);
+  ASSERT_TRUE(get(file));
+  EXPECT_EQ(pixelAt(file, 3, 1), 30u << 16);
+  EXPECT_EQ(file->palette_changed, 1u);
+  EXPECT_TRUE(said(1, "Skipping frame 1..."));
+  EXPECT_TRUE(said(0, "Skipping frame 2..."));
+  GFileClose(file);
+}
+
+TEST(GFileCommandLineExport, ReadsTheSwitchesThroughTheExport) {
+  char line[] = "/Z1201 /;9 /F-40";
+  std::uint32_t flags = 0;
+  std::int32_t forcedNum = 0, forcedDen = 0;
+  std::uint8_t halftoning = 9;
+  GFileCommandLine(line, &flags, &forcedNum, &forcedDen, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                   nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                   nullptr, nullptr, nullptr, nullptr, nullptr, &halftoning, nullptr);
+  EXPECT_EQ(flags, 0x100u | 0x8000 | 0x2000 | 0x800 | 1);
+  EXPECT_EQ(forcedNum, 25);
+  EXPECT_EQ(forcedDen, 1);
+  EXPECT_EQ(halftoning, 0);
+}
+
+}  // namespace

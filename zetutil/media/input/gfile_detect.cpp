@@ -1,0 +1,190 @@
+#include "zetutil/media/input/gfile_detect.h"
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+#include "platform/fault_guard.h"
+#include "zetutil/core/file_name_helpers.h"
+#include "zetutil/media/flic/flic_reader.h"
+#include "zetutil/media/input/gfile_rates.h"
+#include "zetutil/media/still/still_file.h"
+#include "zetutil/media/still/still_status.h"
+#include "zetutil/movra/format/movra_format.h"
+#include "zetutil/movra/reader/movra_reader.h"
+
+namespace zet {
+namespace {
+
+// Movies are read on the caller's thread, with the caller's track choice.
+constexpr std::uint32_t kMovraOpenFlags = 0x08104000;
+// Pictures larger than this are not taken for BMP, PCX, PNG and TGA files.
+constexpr std::uint32_t kLargestStillSide = 4096;
+
+bool hasExtension(const std::string& name) { return extensionOf(name.c_str()) != nullptr; }
+
+// The name for an attempt: the default extension added when it has none.
+std::string withDefaultExtension(const std::string& name, std::string_view extension) {
+  return hasExtension(name) ? name : name + std::string(extension);
+}
+
+bool fileOpensForReading(const std::string& name) {
+  std::FILE* file = std::fopen(name.c_str(), "rb");
+  if (!file) return false;
+  std::fclose(file);
+  return true;
+}
+
+// A RIFF file of WAVE form: sound only.
+bool isWaveFile(const std::string& name) {
+  std::FILE* file = std::fopen(name.c_str(), "rb");
+  if (!file) return false;
+  std::array<char, 12> start{};
+  const bool whole = std::fread(start.data(), 1, start.size(), file) == start.size();
+  std::fclose(file);
+  return whole && std::memcmp(start.data(), "RIFF", 4) == 0 && std::memcmp(start.data() + 8, "WAVE", 4) == 0;
+}
+
+// Runs one attempt under the fault guard: a reader that faults while
+// probing does not accept the file.
+template <typename Attempt>
+bool guardedAttempt(Attempt&& attempt) {
+  bool accepted = false;
+  auto call = [&] { accepted = attempt(); };
+  return platform::guarded(call).kind == platform::FaultKind::None && accepted;
+}
+
+void setType(GFile& head, std::uint32_t type, const char* name) {
+  head.type = type;
+  std::snprintf(head.type_name, sizeof head.type_name, "%s", name);
+}
+
+void setRate(GFileState& state, Fraction rate) {
+  state.head.source_num = rate.numerator;
+  state.head.source_den = rate.denominator;
+}
+
+bool tryFlic(GFileState& state, const std::string& name) {
+  state.flic = flicOpen(name.c_str());
+  if (!state.flic) return false;
+  GFile& head = state.head;
+  setType(head, kTypeFlic, "Flic");
+  state.sourceSize = {state.flic->width, state.flic->height};
+  head.bits = 8;
+  head.source_frames = state.flic->frames;
+  setRate(state, rateOfPeriod(state.flic->rate_code));
+  return true;
+}
+
+bool tryMovra(GFileState& state, const std::string& name) {
+  state.movra = MovraReaderOpen(name.c_str(), kMovraOpenFlags);
+  if (!state.movra) return false;
+  GFile& head = state.head;
+  setType(head, kTypeMovra, "Movra");
+  state.sourceSize = {state.movra->display_width, state.movra->display_height};
+  head.bits = 32;
+  head.source_frames = state.movra->frames;
+  head.has_sound = state.movra->tracks > 0 ? 1 : 0;
+  head.has_alpha = (state.movra->video_flags & kVideoAlpha) ? 1 : 0;
+  setRate(state, sourceRate(state.movra->rate_num, state.movra->rate_div));
+  return true;
+}
+
+bool tryRaw(GFileState& state, const std::string& name) {
+  state.raw = RawFrameReader::open(name.c_str());
+  if (!state.raw) return false;
+  GFile& head = state.head;
+  // Raw frame dumps have no type name.
+  setType(head, kTypeRaw, "");
+  state.sourceSize = {state.raw->width(), state.raw->height()};
+  head.bits = 8;
+  head.source_frames = state.raw->frames();
+  const RawFrameRate rate = state.raw->rate();
+  setRate(state, sourceRate(static_cast<std::uint32_t>(rate.numerator), static_cast<std::uint32_t>(rate.denominator)));
+  return true;
+}
+
+struct StillKind {
+  const char* format;     // the still module's name of the format
+  const char* extension;  // added to a name without one
+  std::uint32_t type;
+  const char* typeName;
+  std::uint32_t smallestSide;
+  std::uint32_t largestSide;  // 0: the still module's own limits only
+};
+
+constexpr StillKind kRla{"rla", ".rla", kTypeRla, "RLA still image", 1, 0};
+constexpr StillKind kBmp{"bmp", ".bmp", kTypeBmp, "BMP still image", 1, kLargestStillSide};
+constexpr StillKind kPcx{"pcx", ".pcx", kTypePcx, "PCX still image", 1, kLargestStillSide};
+constexpr StillKind kTga{"tga", ".tga", kTypeTga, "TGA still image", 1, kLargestStillSide};
+constexpr StillKind kPng{"png", ".png", kTypePng, "PNG still image", 1, kLargestStillSide};
+constexpr StillKind kTif{"tiff", ".tif", kTypeTif, "TIF still image", 1, 0};
+constexpr StillKind kJpeg{"jpeg", ".jpg", kTypeJpeg, "JPEG still image", 1, 0};
+constexpr StillKind kGif{"gif", ".gif", kTypeGif, "GIF still image", 1, 0};
+
+bool tryStill(GFileState& state, const std::string& name, const StillKind& kind) {
+  const still::StillFormat* format = still::stillFormatNamed(kind.format);
+  if (!format) return false;
+  if (still::readStillFile(name.c_str(), state.stillFile) != still::kStillOk) return false;
+  still::StillProbe probe;
+  const bool accepted = format->probe(state.stillFile, probe) == still::kStillOk && probe.width >= kind.smallestSide &&
+                        probe.height >= kind.smallestSide &&
+                        (kind.largestSide == 0 || (probe.width <= kind.largestSide && probe.height <= kind.largestSide));
+  // The picture is read again at its fetch; the probe keeps no bytes.
+  state.stillFile.clear();
+  state.stillFile.shrink_to_fit();
+  if (!accepted) return false;
+  GFile& head = state.head;
+  setType(head, kind.type, kind.typeName);
+  state.stillFormat = format;
+  state.sourceSize = {probe.width, probe.height};
+  head.bits = kind.type == kTypeRla ? 32 : (probe.bits <= 8 ? 8 : 24);
+  head.has_alpha = probe.alpha ? 1 : 0;
+  head.source_frames = 1;
+  setRate(state, {kDefaultRateNumerator, kDefaultRateDenominator});
+  return true;
+}
+
+bool tryStillWithExtension(GFileState& state, const std::string& name, const StillKind& kind) {
+  const std::string candidate = withDefaultExtension(name, kind.extension);
+  if (!guardedAttempt([&] { return tryStill(state, candidate, kind); })) return false;
+  state.acceptedName = candidate;
+  return true;
+}
+
+}  // namespace
+
+bool detectSource(GFileState& state, const std::string& name) {
+  if (hasExtension(name) && !fileOpensForReading(name)) return false;
+  // Sound-only sources are not read yet, so a wave file is no source.
+  if (isWaveFile(withDefaultExtension(name, ".wav"))) return false;
+
+  auto accept = [&](const std::string& candidate, auto&& attempt) {
+    if (!guardedAttempt([&] { return attempt(candidate); })) return false;
+    state.acceptedName = candidate;
+    return true;
+  };
+  if (accept(name, [&](const std::string& candidate) { return tryFlic(state, candidate); })) return true;
+  // The older house format (".plk") has no reader here: its step never accepts.
+  if (accept(withDefaultExtension(name, ".mvr"),
+             [&](const std::string& candidate) { return tryMovra(state, candidate); })) {
+    return true;
+  }
+  for (const StillKind* kind : {&kRla, &kBmp, &kPcx, &kTga, &kPng}) {
+    if (tryStillWithExtension(state, name, *kind)) return true;
+  }
+  // AVI files are not read yet; a file that exists under the AVI name is
+  // offered to the TIFF and JPEG readers, as when its stream does not open.
+  if (fileOpensForReading(withDefaultExtension(name, ".avi"))) {
+    for (const StillKind* kind : {&kTif, &kJpeg}) {
+      if (tryStillWithExtension(state, name, *kind)) return true;
+    }
+  }
+  // QuickTime movies are not read here: that step never accepts.
+  if (tryStillWithExtension(state, name, kGif)) return true;
+  // Sound-only sources are not read yet.
+  return accept(withDefaultExtension(name, ".raw"), [&](const std::string& candidate) { return tryRaw(state, candidate); });
+}
+
+}  // namespace zet

@@ -1,0 +1,16 @@
+// Finding the reader that serves a source: the readers are tried in a fixed
+// order and the first that accepts the file wins.
+#pragma once
+
+#include <string>
+
+#include "zetutil/media/input/gfile_record.h"
+
+namespace zet {
+
+// Fills the head's type, type name, source size, depth, frame count, rate,
+// sound and alpha, and opens the serving reader in `state`. False when no
+// reader accepts the file.
+bool detectSource(GFileState& state, const std::string& name);
+
+}  // namespace zet

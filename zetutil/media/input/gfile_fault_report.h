@@ -1,0 +1,28 @@
+// What media input says when a reader faults: a warning shown once per
+// process for each place in the pipeline, then the progress line.
+#pragma once
+
+#include <atomic>
+
+#include "zetutil/media/input/gfile_record.h"
+
+namespace zet {
+
+// One place where a reader call may fault; `shown` is process-wide.
+struct FaultPlace {
+  const char* warning;
+  std::atomic<bool> shown{false};
+};
+
+// The warning at level 4 the first time this place faults, then
+// "Crash while reading input file..." at level 0.
+void reportFault(const OpenRequest& request, FaultPlace& place);
+
+extern FaultPlace movraSkipFault;
+extern FaultPlace movraDecodeFault;
+extern FaultPlace stillReadFault;
+extern FaultPlace rlaReadFault;
+extern FaultPlace flicReadFault;
+extern FaultPlace rawReadFault;
+
+}  // namespace zet

@@ -1,0 +1,27 @@
+#include "zetutil/media/input/gfile_fetch.h"
+
+namespace zet {
+
+void reportSkip(const GFileState& state, std::uint32_t frame) {
+  reportStatus(state.request, frame == 1 ? 1 : 0, "Skipping frame %li...", static_cast<long>(frame));
+}
+
+bool fetchSourceFrame(GFileState& state) {
+  state.repeatDelivered = false;
+  bool paletteChanged = false;
+  if (state.readerLost) {
+    state.repeatDelivered = true;
+  } else if (state.movra) {
+    paletteChanged = fetchMovraFrame(state);
+  } else if (state.flic) {
+    paletteChanged = fetchFlicFrame(state);
+  } else if (state.raw) {
+    paletteChanged = fetchRawFrame(state);
+  } else if (state.stillFormat) {
+    paletteChanged = fetchStillFrame(state);
+  }
+  ++state.head.frames_read;
+  return paletteChanged;
+}
+
+}  // namespace zet

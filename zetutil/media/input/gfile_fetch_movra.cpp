@@ -1,0 +1,73 @@
+// House video frames: decoded by the reader and copied as 32-bit pixels.
+#include "zetutil/media/input/gfile_fault_report.h"
+#include "zetutil/media/input/gfile_fetch.h"
+#include "zetutil/movra/reader/movra_reader.h"
+
+namespace zet {
+namespace {
+
+constexpr std::uint32_t kMovraOpenFlags = 0x08104000;
+// The first picture after open or reset is copied whole; later ones may
+// copy only what changed.
+constexpr std::uint32_t kFirstBlitFlags = 0x80000005;
+constexpr std::uint32_t kBlitFlags = 5;
+
+// After a fault the reader's state is unknown: it is closed and opened
+// again, positioned on `frame`. When that fails the reader is gone and the
+// last delivered frame repeats.
+void reopenAt(GFileState& state, std::uint32_t frame) {
+  MovraReader* faultedReader = state.movra;
+  state.movra = nullptr;
+  faulted([&] { MovraReaderClose(faultedReader); });
+  if (faulted([&] { state.movra = MovraReaderOpen(state.acceptedName.c_str(), kMovraOpenFlags); }) || !state.movra) {
+    state.readerLost = true;
+    return;
+  }
+  MovraReaderSeek(state.movra, frame, 0);
+}
+
+// Decodes the current frame and moves to the next; after a fault, the
+// reader is opened again on the frame after the one that faulted.
+bool decodeAndAdvance(GFileState& state, FaultPlace& place, bool copyPicture) {
+  const std::uint32_t frame = state.movra->current_frame;
+  const bool fault = faulted([&] {
+    MovraReaderDecode(state.movra);
+    if (copyPicture) {
+      MovraReaderBlit(state.movra, state.frameBuffer.data(), static_cast<std::int32_t>(state.sourceSize.width * 4),
+                      state.sourceSize.height, 0, 0, state.blitSinceReset ? kBlitFlags : kFirstBlitFlags);
+      state.head.frame_bytes = state.movra->frame_bytes;
+    }
+    MovraReaderNext(state.movra);
+  });
+  if (!fault) return true;
+  reportFault(state.request, place);
+  reopenAt(state, frame + 1);
+  return false;
+}
+
+}  // namespace
+
+bool fetchMovraFrame(GFileState& state) {
+  const std::uint32_t width = state.sourceSize.width;
+  const std::uint32_t height = state.sourceSize.height;
+  if (state.frameBuffer.empty()) state.frameBuffer.assign(std::size_t{width} * height * 4, 0);
+  if (state.head.frames_read == 0) {
+    for (std::uint32_t frame = 1; frame < state.firstFrame && !state.readerLost; ++frame) {
+      reportSkip(state, frame);
+      decodeAndAdvance(state, movraSkipFault, false);
+    }
+  }
+  if (state.readerLost) {
+    state.repeatDelivered = true;
+    return false;
+  }
+  // A decode that faulted leaves what the reader had written in the frame
+  // buffer, which is delivered as it stands.
+  decodeAndAdvance(state, movraDecodeFault, true);
+  state.blitSinceReset = true;
+  state.fetched = FrameView{state.frameBuffer.data(), static_cast<std::ptrdiff_t>(width) * 4, width, height, 32,
+                            nullptr};
+  return false;
+}
+
+}  // namespace zet

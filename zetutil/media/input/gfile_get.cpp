@@ -1,0 +1,165 @@
+#include "zetutil/media/input/gfile_get.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "zetutil/media/input/gfile_fetch.h"
+#include "zetutil/media/input/gfile_rates.h"
+#include "zetutil/media/input/pipeline/deinterlace.h"
+#include "zetutil/media/input/pipeline/row_converters.h"
+#include "zetutil/media/input/pipeline/scaling_plan.h"
+
+namespace zet {
+namespace {
+
+constexpr std::uint32_t kLinearFilterFlag = 0x4000;
+constexpr std::uint32_t kBoxFilterFlag = 0x8000;
+
+// Source frames counted at the output rate: frame `count` of the source
+// becomes this output frame.
+std::int64_t atOutputRate(const GFile& head, std::uint64_t count) {
+  const std::uint64_t divisor = std::uint64_t{head.play_num} * head.rate_den;
+  if (divisor == 0) return 0;
+  const WideCount product = WideCount{count} * head.rate_num * head.play_den / divisor;
+  return static_cast<std::int64_t>(std::min<WideCount>(product, std::numeric_limits<std::int64_t>::max()));
+}
+
+// "%s frame %li of %li..."; a non-zero answer stops the call.
+bool progressAsksToStop(const GFileState& state) {
+  if (!state.request.callback) return false;
+  const GFile& head = state.head;
+  const std::int64_t done = atOutputRate(head, std::uint64_t{head.frames_read} + state.firstFrame - 1);
+  const std::int64_t total = atOutputRate(head, std::uint64_t{head.frames} + state.firstFrame - 1);
+  const char* verb = state.request.statusVerb.c_str();
+  return reportStatus(state.request, 0, "%s frame %lli of %lli...", verb, static_cast<long long>(done + 1),
+                      static_cast<long long>(total)) != 0;
+}
+
+// Source frames to have fetched before output frame `output_frame` goes out.
+bool needsAnotherFetch(const GFile& head) {
+  if (head.frames_read >= head.frames) return false;
+  const std::uint64_t divisor = std::uint64_t{head.play_den} * head.rate_num;
+  const WideCount due = WideCount{head.output_frame} * head.play_num * head.rate_den / divisor + 1;
+  return head.frames_read < due;
+}
+
+ScalingFilter scalingFilterOf(std::uint32_t flags) {
+  if (flags & kBoxFilterFlag) return ScalingFilter::kBox;
+  if (flags & kLinearFilterFlag) return ScalingFilter::kLinear;
+  return ScalingFilter::kCubic;
+}
+
+bool anyColourFilter(const ColourFilterSettings& settings) {
+  return settings.denoise != 0 || settings.contrast != 0 || settings.brightness != 100 ||
+         std::abs(settings.gamma - 1.0f) > 0.0001f || settings.blackClamp != 0;
+}
+
+// Runs the stages that the open and `filters` ask for on the fetched frame;
+// the frame to deliver, which is the fetched one when no stage runs.
+FrameView processFetchedFrame(GFileState& state, const FrameFilters& filters) {
+  const GFile& head = state.head;
+  const FrameSize source{state.fetched.width, state.fetched.height};
+  const FrameSize scaled{head.scaled_width, head.scaled_height};
+  const std::uint32_t flags = head.flags;
+  const ScalingPlan plan = planScaling(source, scaled, filters.smoothing & 0xFFFF, filters.smoothing >> 16,
+                                       blendOnly(flags));
+  const bool deinterlacing = deinterlaces(flags, scaled.height);
+  const bool colouring = anyColourFilter(filters.colours);
+  if (!plan.toIntermediate && !plan.toScaled && !deinterlacing && !colouring) return state.fetched;
+
+  WorkFrames& work = state.work;
+  work.reserve(std::max(source.width, std::max(plan.intermediate.width, scaled.width)),
+               std::max(source.height, std::max(plan.intermediate.height, scaled.height)));
+  const ScalingFilter filter = scalingFilterOf(flags);
+  bool inWork = false;
+  if (plan.toIntermediate) {
+    Resampler& resampler = state.toIntermediate.prepare(plan.intermediate.width, plan.intermediate.height,
+                                                        source.width, source.height, filter);
+    resampler.scale(state.fetched, work.other(), std::size_t{plan.intermediate.width} * 4);
+    work.flip();
+    inWork = true;
+  }
+  if (plan.toScaled) {
+    const FrameSize from = plan.toIntermediate ? plan.intermediate : source;
+    Resampler& resampler = state.toScaled.prepare(scaled.width, scaled.height, from.width, from.height, filter);
+    if (inWork) {
+      resampler.scale(work.current(), std::size_t{from.width} * 4, work.other(), std::size_t{scaled.width} * 4);
+    } else {
+      resampler.scale(state.fetched, work.other(), std::size_t{scaled.width} * 4);
+    }
+    work.flip();
+    inWork = true;
+  }
+  if (!inWork) {
+    // The later stages work on 32-bit pixels with their alpha.
+    const RowConverter convert = rowConverterFor(state.fetched.depth, true);
+    for (std::uint32_t y = 0; y < source.height; ++y) {
+      convert(state.fetched, y, 0, source.width, work.current() + std::size_t{y} * source.width);
+    }
+  }
+  if (deinterlacing) {
+    deinterlace(work.current(), work.other(), scaled.width, scaled.height, flags);
+    work.flip();
+  }
+  if (colouring) runColourFilters(filters.colours, work, scaled.width, scaled.height);
+  return FrameView{reinterpret_cast<const std::uint8_t*>(work.current()),
+                   static_cast<std::ptrdiff_t>(scaled.width) * 4, scaled.width, scaled.height, 32, nullptr};
+}
+
+void ensureDeliveredBuffer(GFileState& state) {
+  if (!state.delivered.empty()) return;
+  const std::size_t rows = (std::size_t{state.head.height} + 3) & ~std::size_t{3};
+  state.delivered.assign(rows * state.head.pitch, 0);
+  state.head.pixels = state.delivered.data();
+}
+
+// Copies the visible part of the window, row by row, into the delivered frame.
+void copyVisibleWindow(GFileState& state, const FrameView& frame) {
+  const GFile& head = state.head;
+  const WindowSpan& columns = state.spanX;
+  const WindowSpan& rows = state.spanY;
+  if (columns.count == 0 || rows.count == 0) return;
+  // The frame may be smaller than the scaled picture when a reader
+  // delivered less than it announced; the window never reads past it.
+  if (columns.first + columns.count > frame.width || rows.first + rows.count > frame.height) return;
+  const RowConverter convert = rowConverterFor(frame.depth, head.want_alpha && head.has_alpha);
+  if (!convert) return;
+  std::uint8_t* out = state.delivered.data() + std::size_t{rows.placedAt} * head.pitch + std::size_t{columns.placedAt} * 4;
+  for (std::uint32_t y = 0; y < rows.count; ++y, out += head.pitch) {
+    convert(frame, rows.first + y, columns.first, columns.count, reinterpret_cast<std::uint32_t*>(out));
+  }
+}
+
+}  // namespace
+
+std::int32_t deliverNextFrame(GFile* file, const FrameFilters& filters) {
+  GFileState& state = stateOf(file);
+  GFile& head = state.head;
+  if (progressAsksToStop(state)) return 0;
+
+  bool fetchedAny = false;
+  bool paletteChanged = false;
+  // The first call fetches one frame; later ones drop frames for a slower
+  // output rate and fetch none to repeat a frame for a faster one.
+  if (head.frames_read == 0) {
+    paletteChanged = fetchSourceFrame(state);
+    fetchedAny = true;
+  } else {
+    while (!head.last_frame && needsAnotherFetch(head)) {
+      paletteChanged = fetchSourceFrame(state) || paletteChanged;
+      fetchedAny = true;
+    }
+  }
+  ++head.output_frame;
+  head.last_frame = head.output_frame >= head.output_frames ? 1 : 0;
+  head.palette_changed = paletteChanged ? 1 : 0;
+
+  ensureDeliveredBuffer(state);
+  // A frame that was not fetched again, or could not be, is the one
+  // delivered last: the buffer already holds it.
+  if (fetchedAny && !state.repeatDelivered) copyVisibleWindow(state, processFetchedFrame(state, filters));
+  return 1;
+}
+
+}  // namespace zet

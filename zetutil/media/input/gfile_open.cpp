@@ -1,0 +1,136 @@
+#include "zetutil/media/input/gfile_open.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <iterator>
+#include <new>
+
+#include "zetutil/core/file_name_helpers.h"
+#include "zetutil/media/flic/flic_reader.h"
+#include "zetutil/media/input/gfile_detect.h"
+#include "zetutil/media/input/gfile_rates.h"
+#include "zetutil/movra/reader/movra_reader.h"
+
+namespace zet {
+namespace {
+
+constexpr const char* kErrorOpening = "Error opening: %s";
+constexpr const char* kLargeAviWarning =
+    "This AVI file is larger than 2 GB.\n\nWindows will not read AVI files larger than 2 GB, and will crash when "
+    "the\nZet Video Tools asks it to decompress the first frame past the 2 GB limit.\n\nYou should re-create this "
+    "file in a format that supports greater than 2 GB files\n(like QuickTime) or use a series of still images.\n\n"
+    "The Zet Video Tools will try to use the file anyway unless you cancel the operation...";
+constexpr std::size_t kLongestName = 127;
+constexpr std::uint64_t kLargeAviBytes = std::uint64_t{1} << 31;
+
+std::uint32_t roundUpTo4(std::uint32_t value) { return (value + 3) & ~std::uint32_t{3}; }
+
+// Range, scaled size, window and rates from the detected source. False when
+// a size passes the input limits.
+bool planFrames(GFileState& state) {
+  GFile& head = state.head;
+  const OpenRequest& request = state.request;
+  if (head.source_frames == 0) return false;
+  const FrameRange range = frameRange(request.firstFrame, request.lastFrame, head.source_frames);
+  state.firstFrame = range.first;
+  head.frames = range.frames;
+
+  const auto scaled = scaledPictureSize(state.sourceSize, request.scaleWidth, request.scaleHeight, request.flags);
+  if (!scaled) return false;
+  head.source_width = state.sourceSize.width;
+  head.source_height = state.sourceSize.height;
+  head.scaled_width = scaled->width;
+  head.scaled_height = scaled->height;
+  const std::uint32_t windowWidth = request.cropWidth > 0 ? static_cast<std::uint32_t>(request.cropWidth) : scaled->width;
+  const std::uint32_t windowHeight =
+      request.cropHeight > 0 ? static_cast<std::uint32_t>(request.cropHeight) : scaled->height;
+  if (!sizeWithinInputLimits(roundUpTo4(windowWidth), roundUpTo4(windowHeight))) return false;
+  head.width = windowWidth;
+  head.height = windowHeight;
+  state.spanX = clipWindowAxis(request.cropLeft, windowWidth, scaled->width);
+  state.spanY = clipWindowAxis(request.cropTop, windowHeight, scaled->height);
+  // The resampler delivers 32-bit pixels.
+  if (scaled->width != state.sourceSize.width || scaled->height != state.sourceSize.height) head.bits = 32;
+  head.pitch = 4 * roundUpTo4(windowWidth);
+
+  const RatePlan rates = planRates({head.source_num, head.source_den}, request.forcedNumerator,
+                                   request.forcedDenominator, request.adjustedNumerator,
+                                   request.adjustedDenominator, head.frames);
+  head.source_num = rates.source.numerator;
+  head.source_den = rates.source.denominator;
+  head.play_num = rates.forced.numerator;
+  head.play_den = rates.forced.denominator;
+  head.rate_num = rates.adjusted.numerator;
+  head.rate_den = rates.adjusted.denominator;
+  head.output_frames = rates.outputFrames;
+  head.rate_code = rates.rateCode;
+  return true;
+}
+
+bool copyName(char (&field)[128], const char* name) {
+  const int length = std::snprintf(field, sizeof field, "%s", name);
+  return length >= 0 && static_cast<std::size_t>(length) < sizeof field;
+}
+
+}  // namespace
+
+std::uint8_t reportStatus(const OpenRequest& request, std::uint32_t level, const char* format, ...) {
+  if (!request.callback) return 0;
+  char text[1024];
+  va_list arguments;
+  va_start(arguments, format);
+  std::vsnprintf(text, sizeof text, format, arguments);
+  va_end(arguments);
+  return request.callback(text, level);
+}
+
+GFile* openSource(const char* name, const OpenRequest& request) {
+  GFilePrivate* state = new (std::nothrow) GFilePrivate;
+  if (!state) return nullptr;
+  GFile* file = &state->head;
+  file->internal = state;
+  state->request = request;
+  const char* shownName = name ? name : "";
+  auto fail = [&] {
+    reportStatus(request, 2, kErrorOpening, shownName);
+    closeSource(file);
+    return nullptr;
+  };
+  // Only 32-bit pixels are delivered for now; palette delivery is not read here.
+  if ((request.flags & kDeliveryModeMask) != 0) return fail();
+  // A name that does not fit the record's field is no source.
+  if (!name || !copyName(file->name, name) || request.paletteFile.size() > kLongestName) return fail();
+  file->true_color = 1;
+  file->want_alpha = (request.flags & kWantAlphaFlag) ? 1 : 0;
+  file->flags = request.flags;
+
+  if (!detectSource(*state, name) || !planFrames(*state)) return fail();
+  file->file_size = fileSizeOf(state->acceptedName.c_str());
+  if (file->type == kTypeAvi && file->file_size >= kLargeAviBytes) reportStatus(request, 4, "%s", kLargeAviWarning);
+  return file;
+}
+
+void resetSource(GFile* file) {
+  GFileState& state = stateOf(file);
+  GFile& head = state.head;
+  head.frames_read = 0;
+  head.output_frame = 0;
+  head.last_frame = 0;
+  head.palette_changed = 0;
+  std::fill(std::begin(head.palette), std::end(head.palette), std::uint8_t{0});
+  std::fill(std::begin(head.source_palette), std::end(head.source_palette), std::uint8_t{0});
+  std::fill(state.delivered.begin(), state.delivered.end(), std::uint8_t{0});
+  state.blitSinceReset = false;
+  if (state.flic) flicGoto(*state.flic, 0, nullptr);
+  if (state.movra) MovraReaderSeek(state.movra, 1, 0);
+  if (state.raw) state.raw->rewind();
+}
+
+void closeSource(GFile* file) {
+  GFileState& state = stateOf(file);
+  if (state.flic) flicClose(state.flic);
+  if (state.movra) MovraReaderClose(state.movra);
+  delete file->internal;
+}
+
+}  // namespace zet
