@@ -2,6 +2,7 @@
 // the first fetch after open or reset first skips to the first wanted frame.
 #pragma once
 
+#include "zetutil/media/input/gfile_get.h"
 #include "zetutil/media/input/gfile_record.h"
 
 namespace zet {
@@ -9,7 +10,8 @@ namespace zet {
 // Whether the source palette changed. When the reader has no picture to
 // give (a fault it could not recover from, a failed read), sets
 // `state.repeatDelivered` and the delivered frame stays as it is.
-bool fetchSourceFrame(GFileState& state);
+// List entries run their own pipeline with `filters`.
+bool fetchSourceFrame(GFileState& state, const FrameFilters& filters);
 
 bool fetchMovraFrame(GFileState& state);
 bool fetchFlicFrame(GFileState& state);

@@ -57,11 +57,9 @@ bool anyColourFilter(const ColourFilterSettings& settings) {
 
 // Runs the stages that the open and `filters` ask for on the fetched frame;
 // the frame to deliver, which is the fetched one when no stage runs.
-FrameView processFetchedFrame(GFileState& state, const FrameFilters& filters) {
-  const GFile& head = state.head;
+FrameView processFetchedFrame(GFileState& state, const FrameFilters& filters, FrameSize scaled) {
   const FrameSize source{state.fetched.width, state.fetched.height};
-  const FrameSize scaled{head.scaled_width, head.scaled_height};
-  const std::uint32_t flags = head.flags;
+  const std::uint32_t flags = state.request.flags;
   const ScalingPlan plan = planScaling(source, scaled, filters.smoothing & 0xFFFF, filters.smoothing >> 16,
                                        blendOnly(flags));
   const bool deinterlacing = deinterlaces(flags, scaled.height);
@@ -143,11 +141,11 @@ std::int32_t deliverNextFrame(GFile* file, const FrameFilters& filters) {
   // The first call fetches one frame; later ones drop frames for a slower
   // output rate and fetch none to repeat a frame for a faster one.
   if (head.frames_read == 0) {
-    paletteChanged = fetchSourceFrame(state);
+    paletteChanged = fetchSourceFrame(state, filters);
     fetchedAny = true;
   } else {
     while (!head.last_frame && needsAnotherFetch(head)) {
-      paletteChanged = fetchSourceFrame(state) || paletteChanged;
+      paletteChanged = fetchSourceFrame(state, filters) || paletteChanged;
       fetchedAny = true;
     }
   }
@@ -158,7 +156,13 @@ std::int32_t deliverNextFrame(GFile* file, const FrameFilters& filters) {
   ensureDeliveredBuffer(state);
   // A frame that was not fetched again, or could not be, is the one
   // delivered last: the buffer already holds it.
-  if (fetchedAny && !state.repeatDelivered) copyVisibleWindow(state, processFetchedFrame(state, filters));
+  if (fetchedAny && !state.repeatDelivered) {
+    // A list's entries have run every stage; the list only places their
+    // pictures in its window.
+    const FrameView frame = state.list ? state.fetched
+                                       : processFetchedFrame(state, filters, {head.scaled_width, head.scaled_height});
+    copyVisibleWindow(state, frame);
+  }
   return 1;
 }
 

@@ -8,6 +8,7 @@
 #include "zetutil/core/file_name_helpers.h"
 #include "zetutil/media/flic/flic_reader.h"
 #include "zetutil/media/input/gfile_detect.h"
+#include "zetutil/media/input/gfile_list_source.h"
 #include "zetutil/media/input/gfile_rates.h"
 #include "zetutil/movra/reader/movra_reader.h"
 
@@ -104,6 +105,15 @@ GFile* openSource(const char* name, const OpenRequest& request) {
   file->want_alpha = (request.flags & kWantAlphaFlag) ? 1 : 0;
   file->flags = request.flags;
 
+  if (isListName(name)) {
+    const ListOpening opening = openList(*state, name);
+    if (opening == ListOpening::Reported) {
+      closeSource(file);
+      return nullptr;
+    }
+    if (opening == ListOpening::Refused || !planFrames(*state)) return fail();
+    return file;
+  }
   if (!detectSource(*state, name) || !planFrames(*state)) return fail();
   file->file_size = fileSizeOf(state->acceptedName.c_str());
   if (file->type == kTypeAvi && file->file_size >= kLargeAviBytes) reportStatus(request, 4, "%s", kLargeAviWarning);
@@ -124,12 +134,19 @@ void resetSource(GFile* file) {
   if (state.flic) flicGoto(*state.flic, 0, nullptr);
   if (state.movra) MovraReaderSeek(state.movra, 1, 0);
   if (state.raw) state.raw->rewind();
+  // A list takes its entries afresh; a house video reader that was lost
+  // stays lost.
+  if (state.list) {
+    resetList(state);
+    state.readerLost = false;
+  }
 }
 
 void closeSource(GFile* file) {
   GFileState& state = stateOf(file);
   if (state.flic) flicClose(state.flic);
   if (state.movra) MovraReaderClose(state.movra);
+  if (state.list) closeList(state);
   delete file->internal;
 }
 

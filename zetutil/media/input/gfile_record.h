@@ -11,11 +11,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "zetutil.h"
 #include "zetutil/media/input/gfile_geometry.h"
+#include "zetutil/media/input/gfile_list.h"
 #include "zetutil/media/input/raw_frames.h"
 #include "zetutil/media/input/pipeline/frame_view.h"
 #include "zetutil/media/input/pipeline/resampler.h"
@@ -60,6 +62,9 @@ struct OpenRequest {
   GFileCallback callback = nullptr;
   std::string statusVerb;  // at most 31 characters
   std::string paletteFile;
+  // The lists open above this source, outermost first, to refuse a list
+  // that names itself through any chain.
+  std::vector<std::string> listChain;
 };
 
 struct GFileState {
@@ -75,6 +80,11 @@ struct GFileState {
   FlicReaderRecord* flic = nullptr;
   MovraReader* movra = nullptr;
   std::unique_ptr<RawFrameReader> raw;
+  // A list: its entries, the one open now and how entries are opened.
+  std::optional<ListWalker> list;
+  GFile* entry = nullptr;
+  ListItem entryItem;
+  OpenRequest entryRequest;
   const still::StillFormat* stillFormat = nullptr;
 
   // The fetched frame and the buffers behind it.

@@ -307,3 +307,105 @@ TEST(GFileCommandLineExport, ReadsTheSwitchesThroughTheExport) {
 }
 
 }  // namespace
+
+namespace {
+
+// A 2 x 2 BMP of one colour.
+void writeFlatBmp(const std::string& name, std::uint8_t red) {
+  zet::still::ImageDescriptor image;
+  ASSERT_EQ(zet::still::createImage(image, 2, 2, 24), 0);
+  for (std::uint32_t y = 0; y < 2; ++y) {
+    for (std::uint32_t x = 0; x < 2; ++x) image.row(y)[x * 3 + 2] = red;
+  }
+  ASSERT_EQ(zet::still::stillFormatNamed("bmp")->write(name.c_str(), image, 0), 0);
+}
+
+std::vector<std::uint32_t> deliverAll(GFile* file) {
+  std::vector<std::uint32_t> firstPixels;
+  while (!file->last_frame && get(file)) firstPixels.push_back(pixelAt(file, 0, 0) & 0xFFFFFF);
+  return firstPixels;
+}
+
+TEST(GFileList, FourLineListDeliversItsRangesAndRepeats) {
+  zet::testing::TempDir dir;
+  const std::string movie = writeMovie(dir.file("intro.mvr"), 24);
+  writeFlatBmp(dir.file("logo.bmp"), 200);
+  const std::string list = dir.file("show.lst");
+  writeBytes(list, movie + " /S10 /E20\n# comment\n\n" + dir.file("logo.bmp") + " /L5\n");
+  GFile* file = open(list);
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(file->type, 256u);
+  EXPECT_STREQ(file->type_name, "List");
+  EXPECT_EQ(file->frames, 16u);
+  EXPECT_EQ(file->output_frames, 16u);
+  EXPECT_TRUE(said(0, "Opening " + dir.file("logo.bmp") + "..."));
+  std::vector<std::uint32_t> expected;
+  for (std::uint32_t k = 10; k <= 20; ++k) expected.push_back(movieFramePixel(movie, k));
+  expected.insert(expected.end(), 5, 200u << 16);
+  EXPECT_EQ(deliverAll(file), expected);
+  GFileReset(file);
+  EXPECT_EQ(deliverAll(file), expected);
+  GFileClose(file);
+}
+
+TEST(GFileList, NumberedSequencesGivenDirectlyOrAsALine) {
+  zet::testing::TempDir dir;
+  for (int k : {0, 1, 8, 9, 10, 11, 98, 99}) {
+    char name[32];
+    std::snprintf(name, sizeof name, "frame%02d.bmp", k);
+    writeFlatBmp(dir.file(name), static_cast<std::uint8_t>(k));
+  }
+  struct Case {
+    std::string source;
+    std::vector<std::uint32_t> reds;
+  } cases[] = {
+      {dir.file("frame??.bmp*8-11"), {8, 9, 10, 11}},
+      {dir.file("frame??.bmp*98-101"), {98, 99, 0, 1}},  // the two places wrap
+      {dir.file("frame??.bmp*8"), {8, 9, 10, 11}},       // to the last file in a row
+  };
+  for (const Case& c : cases) {
+    GFile* file = open(c.source);
+    ASSERT_NE(file, nullptr) << c.source;
+    EXPECT_EQ(file->frames, c.reds.size());
+    std::vector<std::uint32_t> expected;
+    for (std::uint32_t red : c.reds) expected.push_back(red << 16);
+    EXPECT_EQ(deliverAll(file), expected) << c.source;
+    GFileClose(file);
+  }
+  const std::string list = dir.file("seq.list");
+  writeBytes(list, dir.file("frame??.bmp*8-11") + " /S2 /L2\n");
+  GFile* file = open(list);
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(deliverAll(file), (std::vector<std::uint32_t>{9u << 16, 10u << 16, 11u << 16, 9u << 16, 10u << 16,
+                                                         11u << 16}));
+  GFileClose(file);
+}
+
+TEST(GFileList, BadListsFail) {
+  zet::testing::TempDir dir;
+  writeFlatBmp(dir.file("a.bmp"), 1);
+  const std::string missing = dir.file("missing.bmp");
+  writeBytes(dir.file("second.lst"), dir.file("a.bmp") + "\n" + missing + "\n");
+  writeBytes(dir.file("self.lst"), dir.file("a.bmp") + "\n" + dir.file("self.lst") + "\n");
+  writeBytes(dir.file("ping.lst"), dir.file("pong.lst") + "\n");
+  writeBytes(dir.file("pong.lst"), dir.file("ping.lst") + "\n");
+  writeBytes(dir.file("empty.lst"), "# nothing\n\n");
+  writeBytes(dir.file("long.lst"), std::string(5000, 'x') + "\n");
+
+  EXPECT_EQ(open(dir.file("second.lst")), nullptr);
+  EXPECT_TRUE(said(2, "Error opening: " + missing));
+  EXPECT_FALSE(said(2, "Error opening: " + dir.file("second.lst")));  // the entry's message says it
+
+  EXPECT_EQ(open(dir.file("self.lst")), nullptr);
+  EXPECT_TRUE(said(2, "Error opening: " + dir.file("self.lst")));
+  EXPECT_EQ(open(dir.file("ping.lst")), nullptr);
+  EXPECT_TRUE(said(2, "Error opening: " + dir.file("ping.lst")));
+
+  EXPECT_EQ(open(dir.file("empty.lst")), nullptr);
+  EXPECT_TRUE(said(2, "No files in the list file."));
+  EXPECT_EQ(open(dir.file("long.lst")), nullptr);
+  EXPECT_TRUE(said(2, "Error opening: " + dir.file("long.lst")));
+  EXPECT_EQ(open(dir.file("frame??.bmp*3-4")), nullptr);
+}
+
+}  // namespace
