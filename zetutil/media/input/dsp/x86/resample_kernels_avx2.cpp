@@ -37,11 +37,31 @@ std::uint32_t toPixel(__m256d sum) {
   return static_cast<std::uint32_t>(_mm_cvtsi128_si32(bytes));
 }
 
+// Four columns at once share each tap's weight and keep four independent
+// sums in flight; each column's sum still takes the taps in order.
 void filterCache(const double* cache, std::size_t cacheStride, const ResampleTaps& taps, std::uint32_t row,
                  std::uint32_t columns, std::uint32_t* out) {
-  for (std::uint32_t x = 0; x < columns; ++x) {
+  const std::uint32_t first = taps.start[row], end = taps.start[row + 1];
+  std::uint32_t x = 0;
+  for (; x + 4 <= columns; x += 4) {
+    __m256d sum0 = _mm256_setzero_pd(), sum1 = _mm256_setzero_pd();
+    __m256d sum2 = _mm256_setzero_pd(), sum3 = _mm256_setzero_pd();
+    for (std::uint32_t t = first; t < end; ++t) {
+      const double* cached = cache + taps.index[t] * cacheStride + 4 * std::size_t{x};
+      const __m256d w = _mm256_set1_pd(taps.weight[t]);
+      sum0 = _mm256_add_pd(sum0, _mm256_mul_pd(w, _mm256_loadu_pd(cached)));
+      sum1 = _mm256_add_pd(sum1, _mm256_mul_pd(w, _mm256_loadu_pd(cached + 4)));
+      sum2 = _mm256_add_pd(sum2, _mm256_mul_pd(w, _mm256_loadu_pd(cached + 8)));
+      sum3 = _mm256_add_pd(sum3, _mm256_mul_pd(w, _mm256_loadu_pd(cached + 12)));
+    }
+    out[x] = toPixel(sum0);
+    out[x + 1] = toPixel(sum1);
+    out[x + 2] = toPixel(sum2);
+    out[x + 3] = toPixel(sum3);
+  }
+  for (; x < columns; ++x) {
     __m256d sum = _mm256_setzero_pd();
-    for (std::uint32_t t = taps.start[row]; t < taps.start[row + 1]; ++t) {
+    for (std::uint32_t t = first; t < end; ++t) {
       const double* cached = cache + taps.index[t] * cacheStride + 4 * std::size_t{x};
       sum = _mm256_add_pd(sum, _mm256_mul_pd(_mm256_set1_pd(taps.weight[t]), _mm256_loadu_pd(cached)));
     }
