@@ -95,13 +95,13 @@ std::optional<FileSpan> stringBlock(const ByteSource& source, const PeImage& ima
   return FileSpan{data->offset, std::min<std::uint64_t>(data->length, *dataSize)};
 }
 
-bool isDigitUnit(std::uint16_t unit) { return unit >= '0' && unit <= '9'; }
+bool isDigitUnit(char16_t unit) { return unit >= '0' && unit <= '9'; }
 
 enum class Search { NotFound, Found, Refused };
 
 // Looks for ':' and a digit in one string of UTF-16 units; the number after
 // the ':' must name a byte inside the file.
-Search findOffset(const std::vector<std::uint16_t>& units, std::uint64_t fileSize, std::uint64_t& offset) {
+Search findOffset(const std::u16string& units, std::uint64_t fileSize, std::uint64_t& offset) {
   for (std::size_t i = 0; i + 1 < units.size(); ++i) {
     if (units[i] != ':' || !isDigitUnit(units[i + 1])) continue;
     std::uint64_t value = 0;
@@ -117,28 +117,35 @@ Search findOffset(const std::vector<std::uint16_t>& units, std::uint64_t fileSiz
 
 }  // namespace
 
-std::optional<std::uint64_t> embeddedMovieOffset(const ByteSource& executable) {
+std::optional<std::vector<std::u16string>> stringBlockOne(const ByteSource& executable) {
   const std::optional<PeImage> image = PeImage::read(executable);
   const std::optional<FileSpan> block = image ? stringBlock(executable, *image) : std::nullopt;
   if (!block) return std::nullopt;
 
   // Sixteen strings, each a 16-bit length and that many UTF-16 units; a
-  // string that runs past the block ends the search.
+  // string that runs past the block ends the list.
   std::uint64_t at = 0;
   std::vector<std::uint8_t> bytes;
-  std::vector<std::uint16_t> units;
+  std::vector<std::u16string> strings;
   for (std::uint32_t string = 0; string < kStringsInBlock; ++string) {
-    if (block->length - at < 2) return std::nullopt;
+    if (block->length - at < 2) break;
     const std::optional<std::uint16_t> length = readLe16(executable, block->offset + at);
-    at += 2;
-    if (!length || (block->length - at) / 2 < *length) return std::nullopt;
+    if (!length || (block->length - at - 2) / 2 < *length) break;
     bytes.resize(std::size_t{*length} * 2);
-    if (!executable.read(block->offset + at, bytes)) return std::nullopt;
-    at += bytes.size();
-    units.resize(*length);
+    if (!executable.read(block->offset + at + 2, bytes)) break;
+    at += 2 + bytes.size();
+    std::u16string& units = strings.emplace_back(*length, u'\0');
     for (std::size_t i = 0; i < units.size(); ++i) {
-      units[i] = static_cast<std::uint16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
+      units[i] = static_cast<char16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
     }
+  }
+  return strings;
+}
+
+std::optional<std::uint64_t> embeddedMovieOffset(const ByteSource& executable) {
+  const std::optional<std::vector<std::u16string>> strings = stringBlockOne(executable);
+  if (!strings) return std::nullopt;
+  for (const std::u16string& units : *strings) {
     std::uint64_t offset = 0;
     switch (findOffset(units, executable.size(), offset)) {
       case Search::Found:

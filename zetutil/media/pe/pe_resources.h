@@ -17,12 +17,19 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "zetutil/media/pe/byte_source.h"
 
 namespace zet {
 
 std::optional<std::uint64_t> embeddedMovieOffset(const ByteSource& executable);
+
+// The strings of string block 1 in id order, as UTF-16 units: all 16, or
+// those before the first that runs past the block. Null when the file has
+// no such block. For callers that read more than the offset from them.
+std::optional<std::vector<std::u16string>> stringBlockOne(const ByteSource& executable);
 
 // Opens the file for shared reading and asks the one above.
 std::optional<std::uint64_t> embeddedMovieOffset(const char* fileName);

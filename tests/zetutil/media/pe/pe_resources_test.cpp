@@ -12,89 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/executable_fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace zet {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-// The made file's layout: headers, one section ".rsrc" whose raw data starts
-// at kResources and is loaded at kSectionRva, and in it the resource tree
-// type 6 -> block 1 -> language 0x409 -> the data entry -> the strings.
-constexpr std::size_t kNewHeader = 0x40;
-constexpr std::size_t kOptionalHeader = kNewHeader + 24;
-constexpr std::size_t kResources = 0x200;
-constexpr std::uint32_t kSectionRva = 0x1000;
-constexpr std::size_t kTypeDirectory = 0x18;
-constexpr std::size_t kBlockDirectory = 0x30;
-constexpr std::size_t kDataEntry = 0x48;
-constexpr std::size_t kStrings = 0x58;
-
-void put16(Bytes& bytes, std::size_t at, std::uint32_t value) {
-  if (bytes.size() < at + 2) bytes.resize(at + 2);
-  bytes[at] = static_cast<std::uint8_t>(value);
-  bytes[at + 1] = static_cast<std::uint8_t>(value >> 8);
-}
-
-void put32(Bytes& bytes, std::size_t at, std::uint32_t value) {
-  put16(bytes, at, value & 0xFFFF);
-  put16(bytes, at + 2, value >> 16);
-}
-
-std::size_t optionalHeaderSize(bool plus) { return plus ? 240 : 224; }
-
-// A directory with one id entry.
-void putDirectory(Bytes& bytes, std::size_t at, std::uint32_t id, std::uint32_t data) {
-  put16(bytes, kResources + at + 14, 1);
-  put32(bytes, kResources + at + 16, id);
-  put32(bytes, kResources + at + 20, data);
-}
-
-// A PE32 (or PE32+) whose string block 1 holds `strings` (the rest empty),
-// padded with zeros to `fileSize` bytes.
-Bytes makeExecutable(bool plus, const std::vector<std::u16string>& strings, std::size_t fileSize = 0) {
-  Bytes bytes(kResources, 0);
-  bytes[0] = 'M';
-  bytes[1] = 'Z';
-  put32(bytes, 0x3C, kNewHeader);
-  put32(bytes, kNewHeader, 0x00004550);
-  put16(bytes, kNewHeader + 4, plus ? 0x8664 : 0x14C);
-  put16(bytes, kNewHeader + 6, 1);
-  put16(bytes, kNewHeader + 20, static_cast<std::uint32_t>(optionalHeaderSize(plus)));
-  put16(bytes, kOptionalHeader, plus ? 0x20B : 0x10B);
-  const std::size_t directories = kOptionalHeader + (plus ? 112 : 96);
-  put32(bytes, directories - 4, 16);
-
-  putDirectory(bytes, 0, 6, 0x80000000u | kTypeDirectory);
-  putDirectory(bytes, kTypeDirectory, 1, 0x80000000u | kBlockDirectory);
-  putDirectory(bytes, kBlockDirectory, 0x409, kDataEntry);
-  std::size_t at = kResources + kStrings;
-  for (std::size_t i = 0; i < 16; ++i) {
-    const std::u16string text = i < strings.size() ? strings[i] : u"";
-    put16(bytes, at, static_cast<std::uint32_t>(text.size()));
-    at += 2;
-    for (const char16_t unit : text) {
-      put16(bytes, at, unit);
-      at += 2;
-    }
-  }
-  const auto blockSize = static_cast<std::uint32_t>(at - kResources - kStrings);
-  const auto areaSize = static_cast<std::uint32_t>(at - kResources);
-  put32(bytes, kResources + kDataEntry, kSectionRva + kStrings);
-  put32(bytes, kResources + kDataEntry + 4, blockSize);
-  put32(bytes, directories + 2 * 8, kSectionRva);
-  put32(bytes, directories + 2 * 8 + 4, areaSize);
-
-  const std::size_t section = kOptionalHeader + optionalHeaderSize(plus);
-  std::copy_n(".rsrc", 5, bytes.begin() + static_cast<std::ptrdiff_t>(section));
-  put32(bytes, section + 8, areaSize);
-  put32(bytes, section + 12, kSectionRva);
-  put32(bytes, section + 16, areaSize);
-  put32(bytes, section + 20, kResources);
-  if (bytes.size() < fileSize) bytes.resize(fileSize);
-  return bytes;
-}
+using namespace zet::testing;
 
 std::optional<std::uint64_t> offsetIn(const Bytes& bytes) { return embeddedMovieOffset(SpanByteSource(bytes)); }
 
@@ -125,6 +49,23 @@ TEST(PeResources, TakesTheFirstColonBeforeADigit) {
       {"far beyond the file", {u"p:99999999999999999999999999"}, std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(offsetIn(makeExecutable(false, c.strings, 70000)), c.offset) << c.what;
+}
+
+TEST(PeResources, GivesTheSixteenStringsOfBlockOne) {
+  Bytes bytes = makeExecutable(false, {u"", u"title", u"/L:3000~~"});
+  const std::optional<std::vector<std::u16string>> strings = stringBlockOne(SpanByteSource(bytes));
+  ASSERT_TRUE(strings);
+  ASSERT_EQ(strings->size(), 16u);
+  EXPECT_EQ((*strings)[1], u"title");
+  EXPECT_EQ((*strings)[2], u"/L:3000~~");
+
+  // A string longer than the block ends the list before it.
+  put16(bytes, kResources + kStrings + 2 + 2 + 10, 500);
+  const std::optional<std::vector<std::u16string>> cut = stringBlockOne(SpanByteSource(bytes));
+  ASSERT_TRUE(cut);
+  EXPECT_EQ(cut->size(), 2u);
+
+  EXPECT_EQ(stringBlockOne(SpanByteSource(Bytes(100, 0))), std::nullopt);
 }
 
 TEST(PeResources, GivesNoOffsetForDamagedFiles) {
