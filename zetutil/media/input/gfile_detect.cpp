@@ -1,15 +1,21 @@
 #include "zetutil/media/input/gfile_detect.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
+#include <memory>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
 
-#include "platform/fault_guard.h"
+#include "platform/file.h"
 #include "zetutil/core/file_name_helpers.h"
+#include "zetutil/media/avi/avi_reader.h"
 #include "zetutil/media/flic/flic_reader.h"
+#include "zetutil/media/input/gfile_fetch.h"
 #include "zetutil/media/input/gfile_rates.h"
 #include "zetutil/media/still/still_file.h"
+#include "zetutil/media/pe/pe_resources.h"
 #include "zetutil/media/still/still_status.h"
 #include "zetutil/movra/format/movra_format.h"
 #include "zetutil/movra/reader/movra_reader.h"
@@ -17,12 +23,22 @@
 namespace zet {
 namespace {
 
-// Movies are read on the caller's thread, with the caller's track choice.
+// Movies are read on the caller's thread, with the caller's track choice;
+// a movie inside an executable through the file handle given.
 constexpr std::uint32_t kMovraOpenFlags = 0x08104000;
+constexpr std::uint32_t kEmbeddedMovraOpenFlags = 0x08B04000;
 // Pictures larger than this are not taken for BMP, PCX, PNG and TGA files.
 constexpr std::uint32_t kLargestStillSide = 4096;
 
 bool hasExtension(const std::string& name) { return extensionOf(name.c_str()) != nullptr; }
+
+bool isExecutableName(const std::string& name) {
+  const char* extension = extensionOf(name.c_str());
+  if (!extension) return false;
+  std::string upper(extension);
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return upper == ".EXE";
+}
 
 // The name for an attempt: the default extension added when it has none.
 std::string withDefaultExtension(const std::string& name, std::string_view extension) {
@@ -51,8 +67,7 @@ bool isWaveFile(const std::string& name) {
 template <typename Attempt>
 bool guardedAttempt(Attempt&& attempt) {
   bool accepted = false;
-  auto call = [&] { accepted = attempt(); };
-  return platform::guarded(call).kind == platform::FaultKind::None && accepted;
+  return !faulted([&] { accepted = attempt(); }) && accepted;
 }
 
 void setType(GFile& head, std::uint32_t type, const char* name) {
@@ -77,8 +92,8 @@ bool tryFlic(GFileState& state, const std::string& name) {
   return true;
 }
 
-bool tryMovra(GFileState& state, const std::string& name) {
-  state.movra = MovraReaderOpen(name.c_str(), kMovraOpenFlags);
+bool takeMovra(GFileState& state) {
+  state.movra = openMovraReader(state);
   if (!state.movra) return false;
   GFile& head = state.head;
   setType(head, kTypeMovra, "Movra");
@@ -89,6 +104,48 @@ bool tryMovra(GFileState& state, const std::string& name) {
   head.has_alpha = (state.movra->video_flags & kVideoAlpha) ? 1 : 0;
   setRate(state, sourceRate(state.movra->rate_num, state.movra->rate_div));
   return true;
+}
+
+bool tryMovra(GFileState& state, const std::string& name) {
+  state.acceptedName = name;
+  return takeMovra(state);
+}
+
+// A self-playing executable: its string table gives the movie's offset.
+bool tryExecutable(GFileState& state, const std::string& name) {
+  const std::optional<std::uint64_t> offset = embeddedMovieOffset(name.c_str());
+  if (!offset) return false;
+  platform::FileOpenOptions options;
+  options.sequentialHint = true;
+  state.executable = platform::openFile(name.c_str(), options);
+  if (state.executable == platform::kInvalidFile) return false;
+  state.movieOffset = *offset;
+  if (takeMovra(state)) return true;
+  platform::closeFile(state.executable);
+  state.executable = platform::kInvalidFile;
+  return false;
+}
+
+enum class AviAttempt { Accepted, NoDecoder, NotOpened };
+
+AviAttempt tryAvi(GFileState& state, const std::string& name) {
+  std::unique_ptr<avi::AviReader> reader;
+  std::string reason;
+  const avi::AviOpenResult result = avi::AviReader::open(name.c_str(), reader, reason);
+  if (result == avi::AviOpenResult::NoDecoder) return AviAttempt::NoDecoder;
+  if (result != avi::AviOpenResult::Opened) return AviAttempt::NotOpened;
+  state.avi = reader.release();
+  const avi::AviVideoStream& video = state.avi->video();
+  GFile& head = state.head;
+  setType(head, kTypeAvi, "AVI");
+  state.sourceSize = {video.width, video.height};
+  head.bits = video.bits <= 8 ? 8 : (video.bits == 32 ? 32 : 24);
+  // The stream header's length, but never frames the file does not hold.
+  const std::uint32_t held = state.avi->frameCount();
+  head.source_frames = video.length == 0 ? held : std::min(video.length, held);
+  head.has_sound = state.avi->audio() && state.avi->audio()->hasSound() ? 1 : 0;
+  setRate(state, sourceRate(video.rateNum, video.rateDen));
+  return AviAttempt::Accepted;
 }
 
 bool tryRaw(GFileState& state, const std::string& name) {
@@ -155,6 +212,22 @@ bool tryStillWithExtension(GFileState& state, const std::string& name, const Sti
 
 }  // namespace
 
+MovraReader* openMovraReader(const GFileState& state) {
+  if (state.executable != platform::kInvalidFile) {
+    return MovraReaderOpenHandle(state.executable, state.movieOffset, kEmbeddedMovraOpenFlags);
+  }
+  return MovraReaderOpen(state.acceptedName.c_str(), kMovraOpenFlags);
+}
+
+avi::AviReader* openAviReader(const std::string& name) {
+  std::unique_ptr<avi::AviReader> reader;
+  std::string reason;
+  if (avi::AviReader::open(name.c_str(), reader, reason) != avi::AviOpenResult::Opened) return nullptr;
+  return reader.release();
+}
+
+void closeAviReader(avi::AviReader* reader) { delete reader; }
+
 bool detectSource(GFileState& state, const std::string& name) {
   if (hasExtension(name) && !fileOpensForReading(name)) return false;
   // Sound-only sources are not read yet, so a wave file is no source.
@@ -171,17 +244,31 @@ bool detectSource(GFileState& state, const std::string& name) {
              [&](const std::string& candidate) { return tryMovra(state, candidate); })) {
     return true;
   }
+  // The older house format is not read, so an executable's movie is
+  // offered to the house video reader only.
+  if (isExecutableName(name) &&
+      accept(name, [&](const std::string& candidate) { return tryExecutable(state, candidate); })) {
+    return true;
+  }
   for (const StillKind* kind : {&kRla, &kBmp, &kPcx, &kTga, &kPng}) {
     if (tryStillWithExtension(state, name, *kind)) return true;
   }
-  // AVI files are not read yet; a file that exists under the AVI name is
-  // offered to the TIFF and JPEG readers, as when its stream does not open.
-  if (fileOpensForReading(withDefaultExtension(name, ".avi"))) {
-    for (const StillKind* kind : {&kTif, &kJpeg}) {
-      if (tryStillWithExtension(state, name, *kind)) return true;
+  // A file under the AVI name whose video stream does not open at all is
+  // offered to the TIFF and JPEG readers; one whose stream opens but does
+  // not decode goes on with QuickTime, which is not read here.
+  const std::string aviName = withDefaultExtension(name, ".avi");
+  if (fileOpensForReading(aviName)) {
+    AviAttempt attempt = AviAttempt::NotOpened;
+    if (!faulted([&] { attempt = tryAvi(state, aviName); }) && attempt == AviAttempt::Accepted) {
+      state.acceptedName = aviName;
+      return true;
+    }
+    if (attempt == AviAttempt::NotOpened) {
+      for (const StillKind* kind : {&kTif, &kJpeg}) {
+        if (tryStillWithExtension(state, name, *kind)) return true;
+      }
     }
   }
-  // QuickTime movies are not read here: that step never accepts.
   if (tryStillWithExtension(state, name, kGif)) return true;
   // Sound-only sources are not read yet.
   return accept(withDefaultExtension(name, ".raw"), [&](const std::string& candidate) { return tryRaw(state, candidate); });

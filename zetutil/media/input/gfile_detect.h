@@ -13,4 +13,12 @@ namespace zet {
 // reader accepts the file.
 bool detectSource(GFileState& state, const std::string& name);
 
+// The house video reader on the accepted file, or on the movie inside the
+// executable; also used to open it again after a fault.
+MovraReader* openMovraReader(const GFileState& state);
+
+// The AVI reader on `name` when its video stream decodes; null otherwise.
+avi::AviReader* openAviReader(const std::string& name);
+void closeAviReader(avi::AviReader* reader);
+
 }  // namespace zet

@@ -6,6 +6,9 @@ namespace {
 constexpr const char* kMovraWarning =
     "Crashed while reading this Movra file (possibly corrupted)!!\n\nThe Zet Video Tools will attempt to work "
     "around the crash.";
+constexpr const char* kAviWarning =
+    "Windows crashed while reading this AVI file (possibly corrupted)!!\n\nThe Zet Video Tools will attempt to "
+    "work around the crash.";
 constexpr const char* kRlaWarning =
     "Crashed while reading this RLA file (possibly corrupted)!!\n\nThe Zet Video Tools will attempt to work "
     "around the crash.";
@@ -13,8 +16,17 @@ constexpr const char* kFileWarning =
     "Crashed while reading this file (possibly corrupted)!!\n\nThe Zet Video Tools will attempt to work around "
     "the crash.";
 
+std::atomic<FetchFaultProbe> fetchFaultProbe{nullptr};
+
 }  // namespace
 
+void setFetchFaultProbe(FetchFaultProbe probe) { fetchFaultProbe = probe; }
+
+void probeFetchFault(std::uint32_t frame) {
+  if (const FetchFaultProbe probe = fetchFaultProbe.load()) probe(frame);
+}
+
+FaultPlace aviReadFault{kAviWarning};
 FaultPlace movraSkipFault{kMovraWarning};
 FaultPlace movraDecodeFault{kMovraWarning};
 FaultPlace stillReadFault{kFileWarning};

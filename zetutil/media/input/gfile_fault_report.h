@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 
 #include "zetutil/media/input/gfile_record.h"
 
@@ -18,6 +19,13 @@ struct FaultPlace {
 // "Crash while reading input file..." at level 0.
 void reportFault(const OpenRequest& request, FaultPlace& place);
 
+// Tests make a reader call fault: called inside every guarded fetch with
+// the 1-based source frame being read. Null in normal use.
+using FetchFaultProbe = void (*)(std::uint32_t frame);
+void setFetchFaultProbe(FetchFaultProbe probe);
+void probeFetchFault(std::uint32_t frame);
+
+extern FaultPlace aviReadFault;
 extern FaultPlace movraSkipFault;
 extern FaultPlace movraDecodeFault;
 extern FaultPlace stillReadFault;

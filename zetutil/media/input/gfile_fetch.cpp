@@ -15,6 +15,8 @@ bool fetchSourceFrame(GFileState& state, const FrameFilters& filters) {
     state.repeatDelivered = true;
   } else if (state.list) {
     paletteChanged = fetchListFrame(state, filters);
+  } else if (state.avi) {
+    paletteChanged = fetchAviFrame(state);
   } else if (state.movra) {
     paletteChanged = fetchMovraFrame(state);
   } else if (state.flic) {

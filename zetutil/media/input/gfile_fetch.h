@@ -13,6 +13,7 @@ namespace zet {
 // List entries run their own pipeline with `filters`.
 bool fetchSourceFrame(GFileState& state, const FrameFilters& filters);
 
+bool fetchAviFrame(GFileState& state);
 bool fetchMovraFrame(GFileState& state);
 bool fetchFlicFrame(GFileState& state);
 bool fetchStillFrame(GFileState& state);

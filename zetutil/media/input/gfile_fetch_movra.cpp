@@ -1,4 +1,5 @@
 // House video frames: decoded by the reader and copied as 32-bit pixels.
+#include "zetutil/media/input/gfile_detect.h"
 #include "zetutil/media/input/gfile_fault_report.h"
 #include "zetutil/media/input/gfile_fetch.h"
 #include "zetutil/movra/reader/movra_reader.h"
@@ -6,7 +7,6 @@
 namespace zet {
 namespace {
 
-constexpr std::uint32_t kMovraOpenFlags = 0x08104000;
 // The first picture after open or reset is copied whole; later ones may
 // copy only what changed.
 constexpr std::uint32_t kFirstBlitFlags = 0x80000005;
@@ -19,7 +19,7 @@ void reopenAt(GFileState& state, std::uint32_t frame) {
   MovraReader* faultedReader = state.movra;
   state.movra = nullptr;
   faulted([&] { MovraReaderClose(faultedReader); });
-  if (faulted([&] { state.movra = MovraReaderOpen(state.acceptedName.c_str(), kMovraOpenFlags); }) || !state.movra) {
+  if (faulted([&] { state.movra = openMovraReader(state); }) || !state.movra) {
     state.readerLost = true;
     return;
   }
@@ -31,6 +31,7 @@ void reopenAt(GFileState& state, std::uint32_t frame) {
 bool decodeAndAdvance(GFileState& state, FaultPlace& place, bool copyPicture) {
   const std::uint32_t frame = state.movra->current_frame;
   const bool fault = faulted([&] {
+    probeFetchFault(frame);
     MovraReaderDecode(state.movra);
     if (copyPicture) {
       MovraReaderBlit(state.movra, state.frameBuffer.data(), static_cast<std::int32_t>(state.sourceSize.width * 4),

@@ -45,6 +45,7 @@ bool fetchStillFrame(GFileState& state) {
   const bool separateAlpha = head.want_alpha && head.has_alpha && !rla;
   int result = still::kStillOk;
   const bool fault = faulted([&] {
+    probeFetchFault(1);
     result = still::readStillFile(state.acceptedName.c_str(), state.stillFile);
     if (result == still::kStillOk) {
       result = state.stillFormat->read(state.stillFile, state.stillImage, separateAlpha ? &state.stillAlpha : nullptr);

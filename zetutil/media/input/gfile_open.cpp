@@ -146,6 +146,8 @@ void closeSource(GFile* file) {
   GFileState& state = stateOf(file);
   if (state.flic) flicClose(state.flic);
   if (state.movra) MovraReaderClose(state.movra);
+  if (state.executable != platform::kInvalidFile) platform::closeFile(state.executable);
+  if (state.avi) closeAviReader(state.avi);
   if (state.list) closeList(state);
   delete file->internal;
 }

@@ -24,11 +24,15 @@
 #include "zetutil/media/input/pipeline/work_frames.h"
 #include "zetutil/media/still/image_descriptor.h"
 #include "zetutil/media/still/still_format.h"
+#include "platform/file.h"
 
 namespace zet {
 
 struct FlicReaderRecord;
 struct MovraReader;
+namespace avi {
+class AviReader;
+}
 
 // Type codes of the record's `type`.
 enum GFileType : std::uint32_t {
@@ -80,6 +84,12 @@ struct GFileState {
   FlicReaderRecord* flic = nullptr;
   MovraReader* movra = nullptr;
   std::unique_ptr<RawFrameReader> raw;
+  // Owned: released at close (not a unique_ptr, so the reader's type need
+  // not be complete wherever the record is).
+  avi::AviReader* avi = nullptr;
+  // A movie inside an executable: the file stays open for the reader.
+  platform::FileHandle executable = platform::kInvalidFile;
+  std::uint64_t movieOffset = 0;
   // A list: its entries, the one open now and how entries are opened.
   std::optional<ListWalker> list;
   GFile* entry = nullptr;

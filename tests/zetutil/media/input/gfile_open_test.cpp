@@ -2,15 +2,20 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <stdexcept>
 #include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "tests/support/executable_fixture.h"
 #include "tests/support/temp_dir.h"
+#include "tests/zetutil/media/avi/avi_test_file.h"
 #include "tests/zetutil/movra/support/coded_planes.h"
 #include "tests/zetutil/movra/support/movra_test_file.h"
 #include "zetutil.h"
+#include "zetutil/media/input/gfile_fault_report.h"
 #include "zetutil/media/still/image_descriptor.h"
 #include "zetutil/media/still/still_format.h"
 #include "zetutil/movra/reader/movra_reader.h"
@@ -406,6 +411,105 @@ TEST(GFileList, BadListsFail) {
   EXPECT_EQ(open(dir.file("long.lst")), nullptr);
   EXPECT_TRUE(said(2, "Error opening: " + dir.file("long.lst")));
   EXPECT_EQ(open(dir.file("frame??.bmp*3-4")), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// An uncompressed 24-bit AVI of `frames` frames of 2 x 2; frame k is red k.
+std::string aviOf(std::uint32_t frames, const std::string& compression = "0") {
+  using namespace zet::avi::testing;
+  AviTestFile avi;
+  avi.videoFormat = bitmapFormat(2, 2, 24, compression);
+  for (std::uint32_t k = 1; k <= frames; ++k) {
+    std::string rows;
+    for (int y = 0; y < 2; ++y) rows += std::string("\0\0", 2) + static_cast<char>(k) + std::string("\0\0", 2) +
+                                        static_cast<char>(k) + std::string(2, '\0');
+    avi.chunks.push_back({"00db", rows, true});
+  }
+  return buildAvi(avi);
+}
+
+TEST(GFileOpen, AviFramesAndTheLargeFileWarning) {
+  zet::testing::TempDir dir;
+  writeBytes(dir.file("clip.avi"), aviOf(4));
+  GFile* file = open(dir.file("clip"));
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(file->type, 32u);
+  EXPECT_STREQ(file->type_name, "AVI");
+  EXPECT_EQ(file->frames, 4u);
+  EXPECT_EQ(file->bits, 24u);
+  EXPECT_EQ(deliverAll(file), (std::vector<std::uint32_t>{1u << 16, 2u << 16, 3u << 16, 4u << 16}));
+  GFileClose(file);
+
+  writeBytes(dir.file("other.avi"), aviOf(1, "XVID"));
+  EXPECT_EQ(open(dir.file("other.avi")), nullptr);
+  EXPECT_TRUE(said(2, "Error opening: " + dir.file("other.avi")));
+
+  const std::uint64_t twoGigabytes = std::uint64_t{1} << 31;
+  for (const std::uint64_t size : {twoGigabytes - 1, twoGigabytes}) {
+    std::filesystem::resize_file(dir.file("clip.avi"), size);
+    file = open(dir.file("clip.avi"));
+    ASSERT_NE(file, nullptr) << size;
+    EXPECT_EQ(file->file_size, size);
+    bool warned = false;
+    for (const auto& [level, text] : messages) warned = warned || (level == 4 && text.find("larger than 2 GB") != std::string::npos);
+    EXPECT_EQ(warned, size == twoGigabytes);
+    GFileClose(file);
+  }
+}
+
+TEST(GFileOpen, MovieInsideAnExecutable) {
+  zet::testing::TempDir dir;
+  const std::string movie = writeMovie(dir.file("clip.mvr"), 3);
+  zet::testing::Bytes player = zet::testing::makeExecutable(false, {u"play:4096"}, 4096);
+  player.resize(4096);
+  const std::string bytes = zet::testing::readFile(movie);
+  player.insert(player.end(), bytes.begin(), bytes.end());
+  writeBytes(dir.file("player.exe"), std::string(player.begin(), player.end()));
+  GFile* file = open(dir.file("player.exe"));
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(file->type, 131u);
+  EXPECT_EQ(file->frames, 3u);
+  const std::vector<std::uint32_t> expected{movieFramePixel(movie, 1), movieFramePixel(movie, 2),
+                                            movieFramePixel(movie, 3)};
+  EXPECT_EQ(deliverAll(file), expected);
+  GFileClose(file);
+}
+
+void faultOnFrame50(std::uint32_t frame) {
+  if (frame == 50) throw std::runtime_error("fault injected");
+}
+
+TEST(GFileGet, FaultOnFrame50RepeatsFrame49AndWarnsOnce) {
+  zet::testing::TempDir dir;
+  writeBytes(dir.file("long.avi"), aviOf(60));
+  const std::string movie = writeMovie(dir.file("long.mvr"), 60);
+  struct Case {
+    std::string name;
+    const char* warning;
+  } cases[] = {
+      {dir.file("long.avi"), "Windows crashed while reading this AVI file (possibly corrupted)!!"},
+      {movie, "Crashed while reading this Movra file (possibly corrupted)!!"},
+  };
+  zet::setFetchFaultProbe(faultOnFrame50);
+  for (const Case& c : cases) {
+    for (int pass = 0; pass < 2; ++pass) {
+      GFile* file = open(c.name);
+      ASSERT_NE(file, nullptr);
+      const std::vector<std::uint32_t> delivered = deliverAll(file);
+      ASSERT_EQ(delivered.size(), 60u);
+      EXPECT_EQ(delivered[49], delivered[48]) << c.name;
+      EXPECT_NE(delivered[50], delivered[48]) << c.name;  // read again after the fault
+      int warnings = 0;
+      for (const auto& [level, text] : messages) warnings += level == 4 && text.rfind(c.warning, 0) == 0;
+      EXPECT_EQ(warnings, pass == 0 ? 1 : 0) << c.name;  // once per process
+      EXPECT_TRUE(said(0, "Crash while reading input file...")) << c.name;
+      GFileClose(file);
+    }
+  }
+  zet::setFetchFaultProbe(nullptr);
 }
 
 }  // namespace
