@@ -1,0 +1,27 @@
+// The file kinds that output names and save choosers are made for, and the
+// output name proposed for an input.
+#pragma once
+
+#include <span>
+#include <string>
+
+namespace frontend {
+
+struct FileKind {
+  const char* extension;  // without the dot
+  const char* filterName;
+  const char* filterPattern;
+};
+
+// By index: 0 mvr, 1 plk, 2 lst, 3 avi, 4 wav, 5 flc, 6 bmp, 7 gif, 8 jpg,
+// 9 tga, 10 tif, 11 pcx, 12 png, 13 exe. Every save filter is followed by
+// kAllFilesFilter.
+std::span<const FileKind> fileKinds();
+inline constexpr FileKind kAllFilesFilter{"", "All files (*.*)", "*.*"};
+
+// The name with the kind's extension in place of its own and every '?'
+// gone; when that is the name itself (in any case), the name with "New_"
+// before its file part instead. A kind out of range leaves the name as it is.
+std::string defaultOutputName(const std::string& name, int kind);
+
+}  // namespace frontend

@@ -1,0 +1,85 @@
+// Fake services for the front end's models: message boxes that record and
+// answer from a script, a program starter that records, and the rest.
+#pragma once
+
+#include <deque>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "frontend/model/services.h"
+
+namespace frontend::testing {
+
+class RecordingBoxes final : public MessageBoxes {
+ public:
+  // Answers to questions in order; a question beyond them gets No.
+  std::deque<BoxAnswer> answers;
+  std::vector<MessageBox> shown;
+
+  BoxAnswer show(const MessageBox& box) override {
+    shown.push_back(box);
+    if (box.kind == BoxKind::Error || box.kind == BoxKind::Information) return BoxAnswer::Ok;
+    if (answers.empty()) return BoxAnswer::No;
+    const BoxAnswer answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+  std::vector<std::string> texts() const {
+    std::vector<std::string> all;
+    for (const MessageBox& box : shown) all.push_back(box.text);
+    return all;
+  }
+};
+
+class RecordingStarter final : public ProgramStarter {
+ public:
+  struct Start {
+    std::string commandLine;
+    std::string workingFolder;
+  };
+  bool succeeds = true;
+  std::vector<Start> starts;
+
+  bool start(const std::string& commandLine, const std::string& workingFolder, std::string& detail) override {
+    starts.push_back({commandLine, workingFolder});
+    if (!succeeds) detail = "no such program";
+    return succeeds;
+  }
+};
+
+class RecordingClipboard final : public Clipboard {
+ public:
+  std::vector<std::string> texts;
+  void setText(const std::string& text) override { texts.push_back(text); }
+};
+
+class FixedKeyboard final : public KeyboardState {
+ public:
+  bool held = false;
+  bool shiftOrControlHeld() const override { return held; }
+};
+
+class FixedCalendar final : public Calendar {
+ public:
+  Date date;
+  Date today() const override { return date; }
+};
+
+class RecordingWebPages final : public WebPages {
+ public:
+  std::vector<std::string> opened;
+  bool open(const std::string& address, std::string&) override {
+    opened.push_back(address);
+    return true;
+  }
+};
+
+// Names that exist, without touching the disk.
+class SetFileProbe final : public FileProbe {
+ public:
+  std::set<std::string> names;
+  bool canRead(const std::string& name) const override { return names.contains(name); }
+};
+
+}  // namespace frontend::testing
