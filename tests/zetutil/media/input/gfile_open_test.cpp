@@ -513,3 +513,32 @@ TEST(GFileGet, FaultOnFrame50RepeatsFrame49AndWarnsOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GFileGet, FasterOutputRepeatsEachFrame) {
+  zet::testing::TempDir dir;
+  const std::string movie = writeMovie(dir.file("clip.mvr"), 3);
+  GFile* file = open(movie, {.adjustedNum = 60, .adjustedDen = 1});
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(file->output_frames, 6u);
+  const std::uint32_t f1 = movieFramePixel(movie, 1), f2 = movieFramePixel(movie, 2), f3 = movieFramePixel(movie, 3);
+  EXPECT_EQ(deliverAll(file), (std::vector<std::uint32_t>{f1, f1, f2, f2, f3, f3}));
+  GFileClose(file);
+}
+
+std::uint8_t ZET_CALL askToStop(const char*, std::uint32_t) { return 1; }
+
+TEST(GFileGet, StopAskedAtTheProgressLineFetchesNothing) {
+  zet::testing::TempDir dir;
+  const std::string movie = writeMovie(dir.file("clip.mvr"), 3);
+  GFile* file = GFileOpen(movie.c_str(), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 256, 0, 0, 0, nullptr, nullptr,
+                          askToStop);
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(GFileGet(file, 0, 0, 0, 100, 1.0f, 0), 0);
+  EXPECT_EQ(file->frames_read, 0u);
+  EXPECT_EQ(file->output_frame, 0u);
+  GFileClose(file);
+}
+
+}  // namespace
