@@ -542,3 +542,50 @@ TEST(GFileGet, StopAskedAtTheProgressLineFetchesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A raw frame dump of two 3 x 2 frames with a palette record before each.
+std::string rawDump() {
+  using zet::avi::testing::le32;
+  std::string bytes = "RAWB" + le32(2) + le32(3) + le32(2) + le32(4000);
+  for (int frame = 0; frame < 2; ++frame) {
+    bytes += le32(0) + std::string(768, static_cast<char>(frame + 1));
+    bytes += le32(1) + std::string(6, static_cast<char>(frame));
+  }
+  return bytes;
+}
+
+// Whatever the damage, an open either fails with its message or gives frames.
+TEST(GFileOpen, CutShortOrFlippedFilesGiveAnErrorOrFrames) {
+  zet::testing::TempDir dir;
+  for (const std::string& whole : {aviOf(3), rawDump()}) {
+    for (std::size_t cut = 0; cut <= whole.size(); cut += 5) {
+      for (int flip = 0; flip < 2; ++flip) {
+        std::string bytes = whole.substr(0, cut);
+        if (flip && !bytes.empty()) bytes[(cut * 7) % bytes.size()] ^= 0x5A;
+        writeBytes(dir.file("damaged.dat"), bytes);
+        GFile* file = open(dir.file("damaged.dat"));
+        if (!file) {
+          EXPECT_TRUE(said(2, "Error opening: " + dir.file("damaged.dat"))) << cut;
+          continue;
+        }
+        std::size_t delivered = deliverAll(file).size();
+        EXPECT_EQ(delivered, file->output_frames) << cut;
+        GFileClose(file);
+      }
+    }
+  }
+  writeBytes(dir.file("whole.dat"), rawDump());
+  GFile* raw = open(dir.file("whole.dat"));
+  ASSERT_NE(raw, nullptr);
+  EXPECT_EQ(raw->type, 130u);
+  EXPECT_STREQ(raw->type_name, "");
+  EXPECT_EQ(raw->rate_num, 25u);
+  ASSERT_TRUE(get(raw));
+  EXPECT_EQ(pixelAt(raw, 2, 1), 0x010101u);
+  EXPECT_EQ(raw->frame_bytes, 6u);
+  GFileClose(raw);
+}
+
+}  // namespace
