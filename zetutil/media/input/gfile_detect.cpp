@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
-#include <memory>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string_view>
 
 #include "platform/file.h"
@@ -13,9 +12,10 @@
 #include "zetutil/media/avi/avi_reader.h"
 #include "zetutil/media/flic/flic_reader.h"
 #include "zetutil/media/input/gfile_fetch.h"
+#include "zetutil/media/input/gfile_names.h"
 #include "zetutil/media/input/gfile_rates.h"
-#include "zetutil/media/still/still_file.h"
 #include "zetutil/media/pe/pe_resources.h"
+#include "zetutil/media/still/still_file.h"
 #include "zetutil/media/still/still_status.h"
 #include "zetutil/movra/format/movra_format.h"
 #include "zetutil/movra/reader/movra_reader.h"
@@ -32,24 +32,9 @@ constexpr std::uint32_t kLargestStillSide = 4096;
 
 bool hasExtension(const std::string& name) { return extensionOf(name.c_str()) != nullptr; }
 
-bool isExecutableName(const std::string& name) {
-  const char* extension = extensionOf(name.c_str());
-  if (!extension) return false;
-  std::string upper(extension);
-  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return upper == ".EXE";
-}
-
 // The name for an attempt: the default extension added when it has none.
 std::string withDefaultExtension(const std::string& name, std::string_view extension) {
   return hasExtension(name) ? name : name + std::string(extension);
-}
-
-bool fileOpensForReading(const std::string& name) {
-  std::FILE* file = std::fopen(name.c_str(), "rb");
-  if (!file) return false;
-  std::fclose(file);
-  return true;
 }
 
 // A RIFF file of WAVE form: sound only.
@@ -246,7 +231,7 @@ bool detectSource(GFileState& state, const std::string& name) {
   }
   // The older house format is not read, so an executable's movie is
   // offered to the house video reader only.
-  if (isExecutableName(name) &&
+  if (hasExtensionNamed(name, ".EXE") &&
       accept(name, [&](const std::string& candidate) { return tryExecutable(state, candidate); })) {
     return true;
   }

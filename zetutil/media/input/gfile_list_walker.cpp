@@ -1,10 +1,9 @@
-#include <algorithm>
-#include <cstdio>
-#include <fstream>
-#include <sstream>
-
-#include "zetutil/core/file_name_helpers.h"
 #include "zetutil/media/input/gfile_list.h"
+
+#include <algorithm>
+#include <fstream>
+
+#include "zetutil/media/input/gfile_names.h"
 
 namespace zet {
 namespace {
@@ -15,21 +14,8 @@ constexpr std::uint64_t kLargestListFile = 64u << 20;
 // Sequence numbers beyond this are never reached by a line's /E either.
 constexpr std::int64_t kLastSequenceNumber = 1073741823;
 
-bool extensionIs(const std::string& name, const char* wanted) {
-  const char* extension = extensionOf(name.c_str());
-  if (!extension) return false;
-  const std::string given(extension);
-  const std::string expected(wanted);
-  return given.size() == expected.size() &&
-         std::equal(given.begin(), given.end(), expected.begin(),
-                    [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == b; });
-}
-
-bool fileExists(const std::string& name) {
-  std::FILE* file = std::fopen(name.c_str(), "rb");
-  if (!file) return false;
-  std::fclose(file);
-  return true;
+bool isListFileName(const std::string& name) {
+  return hasExtensionNamed(name, ".LST") || hasExtensionNamed(name, ".LIST");
 }
 
 std::uint32_t clampFrame(std::int64_t value) {
@@ -39,13 +25,13 @@ std::uint32_t clampFrame(std::int64_t value) {
 }  // namespace
 
 bool isListName(const std::string& name) {
-  return isNumberedSequenceName(name) || extensionIs(name, ".LST") || extensionIs(name, ".LIST");
+  return isNumberedSequenceName(name) || isListFileName(name);
 }
 
 std::optional<ListWalker> ListWalker::open(const std::string& name) {
   ListWalker walker;
   // A directly given sequence is a list of one line, expanded once a pass.
-  if (isNumberedSequenceName(name) && !extensionIs(name, ".LST") && !extensionIs(name, ".LIST")) {
+  if (isNumberedSequenceName(name) && !isListFileName(name)) {
     walker.lines_.push_back(name);
     return walker;
   }
@@ -81,7 +67,7 @@ std::optional<ListItem> ListWalker::startSequence(const ListEntry& entry) {
     for (std::int64_t i = 0; i < places && distinct <= kLastSequenceNumber; ++i) distinct *= 10;
     std::int64_t end = range.first + 1;
     while (end - range.first < distinct && end <= kLastSequenceNumber &&
-           fileExists(numberedSequenceFileName(sequence->pattern, static_cast<std::uint64_t>(end)))) {
+           fileOpensForReading(numberedSequenceFileName(sequence->pattern, static_cast<std::uint64_t>(end)))) {
       ++end;
     }
     running.end = end;
