@@ -16,8 +16,7 @@ namespace {
 constexpr std::uint32_t kLinearFilterFlag = 0x4000;
 constexpr std::uint32_t kBoxFilterFlag = 0x8000;
 
-// Source frames counted at the output rate: frame `count` of the source
-// becomes this output frame.
+// A count of source frames as output frames: count x rate / play rate.
 std::int64_t atOutputRate(const GFile& head, std::uint64_t count) {
   const std::uint64_t divisor = std::uint64_t{head.play_num} * head.rate_den;
   if (divisor == 0) return 0;
@@ -66,9 +65,11 @@ FrameView processFetchedFrame(GFileState& state, const FrameFilters& filters, Fr
   const bool colouring = anyColourFilter(filters.colours);
   if (!plan.toIntermediate && !plan.toScaled && !deinterlacing && !colouring) return state.fetched;
 
+  // The work buffers hold the scaled picture and the intermediate one; a
+  // frame that is not resampled already has the scaled size.
   WorkFrames& work = state.work;
-  work.reserve(std::max(source.width, std::max(plan.intermediate.width, scaled.width)),
-               std::max(source.height, std::max(plan.intermediate.height, scaled.height)));
+  work.reserve(scaled.width, scaled.height);
+  if (plan.toIntermediate) work.reserve(plan.intermediate.width, plan.intermediate.height);
   const ScalingFilter filter = scalingFilterOf(flags);
   bool inWork = false;
   if (plan.toIntermediate) {
