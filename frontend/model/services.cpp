@@ -32,8 +32,8 @@ Date SystemCalendar::today() const {
   return {local->tm_year + 1900, local->tm_mon + 1, local->tm_mday};
 }
 
-bool DesktopWebPages::open(const std::string& address, std::string& error) {
-  return platform::openWithDesktop(address, &error);
+bool PlatformDesktop::open(const std::string& fileOrAddress, std::string& error) {
+  return platform::openWithDesktop(fileOrAddress, &error);
 }
 
 }  // namespace frontend

@@ -85,11 +85,11 @@ class LocalChannel {
                                            int timeoutMilliseconds) = 0;
 };
 
-// Opens a web address with the desktop's handler.
-class WebPages {
+// Hands a file or a web address to the desktop's handler for it.
+class Desktop {
  public:
-  virtual ~WebPages() = default;
-  virtual bool open(const std::string& address, std::string& error) = 0;
+  virtual ~Desktop() = default;
+  virtual bool open(const std::string& fileOrAddress, std::string& error) = 0;
 };
 
 // A name as the file list gives it, relative to `folder` unless it is a
@@ -117,9 +117,9 @@ class SystemCalendar final : public Calendar {
   Date today() const override;
 };
 
-class DesktopWebPages final : public WebPages {
+class PlatformDesktop final : public Desktop {
  public:
-  bool open(const std::string& address, std::string& error) override;
+  bool open(const std::string& fileOrAddress, std::string& error) override;
 };
 
 }  // namespace frontend

@@ -19,7 +19,7 @@ constexpr std::uint32_t kBeforeClosingMilliseconds = 250;
 
 VersionCheckResult askAndOpen(const VersionCheck& check, const std::string& question) {
   if (!check.boxes.askYesNo(question, kVersionCheckTitle)) return VersionCheckResult::Declined;
-  if (!openSitePage(check.siteAddress, "scripts/movraver.asp?ver=" + check.version, check.pages, check.boxes)) {
+  if (!openSitePage(check.siteAddress, "scripts/movraver.asp?ver=" + check.version, check.desktop, check.boxes)) {
     return VersionCheckResult::Failed;
   }
   platform::sleepMilliseconds(kBeforeClosingMilliseconds);
@@ -66,14 +66,14 @@ VersionCheckResult askForNewVersion(const VersionCheck& check) {
   return askAndOpen(check, kVersionQuestion);
 }
 
-bool openSitePage(const std::string& siteAddress, const std::string& page, WebPages& pages, MessageBoxes& boxes) {
+bool openSitePage(const std::string& siteAddress, const std::string& page, Desktop& desktop, MessageBoxes& boxes) {
   if (siteAddress.empty()) {
     boxes.notice(kNoWebSite);
     return false;
   }
   const std::string address = siteAddress + '/' + page;
   std::string error;
-  if (pages.open(address, error)) return true;
+  if (desktop.open(address, error)) return true;
   boxes.notice("Couldn't open " + address + ".", error);
   return false;
 }

@@ -28,7 +28,7 @@ struct VersionCheck {
   std::string iniFile;  // where LastVersionCheckDate lives
   const Calendar& calendar;
   MessageBoxes& boxes;
-  WebPages& pages;
+  Desktop& desktop;
 };
 
 enum class VersionCheckResult {
@@ -44,7 +44,7 @@ VersionCheckResult runAutomaticVersionCheck(const VersionCheck& check);
 VersionCheckResult askForNewVersion(const VersionCheck& check);
 
 // "<site>/<page>" through the desktop; without a site, kNoWebSite.
-bool openSitePage(const std::string& siteAddress, const std::string& page, WebPages& pages, MessageBoxes& boxes);
+bool openSitePage(const std::string& siteAddress, const std::string& page, Desktop& desktop, MessageBoxes& boxes);
 // The page names of the Help and FAQ buttons.
 std::string helpPage(const std::string& topicCode);
 inline constexpr const char* kMovraQuestionsPage = "movrafaq.htm";

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "frontend/model/launch_context.h"
 #include "frontend/model/services.h"
+#include "tests/support/temp_dir.h"
 
 namespace frontend::testing {
 
@@ -66,12 +68,14 @@ class FixedCalendar final : public Calendar {
   Date today() const override { return date; }
 };
 
-class RecordingWebPages final : public WebPages {
+class RecordingDesktop final : public Desktop {
  public:
+  bool succeeds = true;
   std::vector<std::string> opened;
-  bool open(const std::string& address, std::string&) override {
-    opened.push_back(address);
-    return true;
+  bool open(const std::string& fileOrAddress, std::string& error) override {
+    opened.push_back(fileOrAddress);
+    if (!succeeds) error = "no handler";
+    return succeeds;
   }
 };
 
@@ -80,6 +84,26 @@ class SetFileProbe final : public FileProbe {
  public:
   std::set<std::string> names;
   bool canRead(const std::string& name) const override { return names.contains(name); }
+};
+
+// A file list's folder with files written on demand, and the launchers'
+// context over it with recording services; the window handle is 77 and the
+// program folder "/zet/".
+struct LaunchFixture {
+  zet::testing::TempDir folder;
+  RecordingBoxes boxes;
+  RecordingStarter starter;
+  RecordingDesktop desktop;
+  LaunchContext context{"/zet/", folder.path().string(), 77, boxes, starter, desktop};
+
+  void write(const std::string& name, const std::string& bytes) const {
+    zet::testing::writeFile(folder.file(name), bytes);
+  }
+  std::vector<std::string> commandLines() const {
+    std::vector<std::string> lines;
+    for (const RecordingStarter::Start& start : starter.starts) lines.push_back(start.commandLine);
+    return lines;
+  }
 };
 
 }  // namespace frontend::testing

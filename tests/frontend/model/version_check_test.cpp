@@ -13,7 +13,7 @@ namespace {
 
 using testing::FixedCalendar;
 using testing::RecordingBoxes;
-using testing::RecordingWebPages;
+using testing::RecordingDesktop;
 using zet::testing::TempDir;
 
 TEST(VersionCheckDates, MoveBackByTheCalendarRules) {
@@ -38,13 +38,13 @@ TEST(VersionCheckDates, MoveBackByTheCalendarRules) {
 class VersionCheckTest : public ::testing::Test {
  protected:
   VersionCheck check(const std::string& site, const std::string& releaseDate) {
-    return {site, "0.1", releaseDate, folder_.file("win.ini"), calendar_, boxes_, pages_};
+    return {site, "0.1", releaseDate, folder_.file("win.ini"), calendar_, boxes_, desktop_};
   }
 
   TempDir folder_;
   FixedCalendar calendar_;
   RecordingBoxes boxes_;
-  RecordingWebPages pages_;
+  RecordingDesktop desktop_;
 };
 
 TEST_F(VersionCheckTest, AsksOnTheFifthOfJanuaryAndOpensThePage) {
@@ -60,7 +60,7 @@ TEST_F(VersionCheckTest, AsksOnTheFifthOfJanuaryAndOpensThePage) {
             "It's been a while since you checked for a more recent Movra version.\n\nWould you like to check for a "
             "newer version of Movra on the Internet?\n\nIf you choose to check for a new version, Movra will close "
             "to allow the update to install.");
-  EXPECT_EQ(pages_.opened, std::vector<std::string>{"https://zet.example/scripts/movraver.asp?ver=0.1"});
+  EXPECT_EQ(desktop_.opened, std::vector<std::string>{"https://zet.example/scripts/movraver.asp?ver=0.1"});
   EXPECT_EQ(readSetting(ini, kLastVersionCheckKey, ""), "2027-01-05");
 
   // Checked today: not asked again.
@@ -100,17 +100,17 @@ TEST_F(VersionCheckTest, TheButtonAsksAtOnceAndSaysWhenNoSiteIsConfigured) {
   EXPECT_EQ(boxes_.texts(), std::vector<std::string>{
                                 "Would you like to check for a newer version of Movra on the Internet?\n\nIf you "
                                 "choose to check for a new version, Movra will close to allow the update to install."});
-  EXPECT_TRUE(pages_.opened.empty());
+  EXPECT_TRUE(desktop_.opened.empty());
 
   boxes_.shown.clear();
   EXPECT_EQ(askForNewVersion(check("", "2027-01-01")), VersionCheckResult::Failed);
-  EXPECT_FALSE(openSitePage("", helpPage("main"), pages_, boxes_));
+  EXPECT_FALSE(openSitePage("", helpPage("main"), desktop_, boxes_));
   EXPECT_EQ(boxes_.texts(), (std::vector<std::string>{kNoWebSite, kNoWebSite}));
   EXPECT_EQ(boxes_.shown[0].title, "Notice...");
 
-  EXPECT_TRUE(openSitePage("https://zet.example", helpPage("comp"), pages_, boxes_));
-  EXPECT_TRUE(openSitePage("https://zet.example", kPelkoQuestionsPage, pages_, boxes_));
-  EXPECT_EQ(pages_.opened, (std::vector<std::string>{"https://zet.example/movrahcomp.htm#START",
+  EXPECT_TRUE(openSitePage("https://zet.example", helpPage("comp"), desktop_, boxes_));
+  EXPECT_TRUE(openSitePage("https://zet.example", kPelkoQuestionsPage, desktop_, boxes_));
+  EXPECT_EQ(desktop_.opened, (std::vector<std::string>{"https://zet.example/movrahcomp.htm#START",
                                                      "https://zet.example/plkfaq.htm"}));
 }
 
