@@ -33,21 +33,48 @@ std::size_t filePartStart(const std::string& name) {
   return separator == std::string::npos ? 0 : separator + 1;
 }
 
+// The name with `extension` in place of its own, or added when it has none.
+std::string withExtension(const std::string& name, const char* extension) {
+  const std::size_t dot = name.find_last_of('.');
+  std::string output = dot != std::string::npos && dot >= filePartStart(name) ? name.substr(0, dot + 1) : name + '.';
+  return output + extension;
+}
+
+std::string withNewPrefix(std::string name) {
+  name.insert(filePartStart(name), "New_");
+  return name;
+}
+
 }  // namespace
 
 std::span<const FileKind> fileKinds() { return kFileKinds; }
 
 std::string defaultOutputName(const std::string& name, int kind) {
   if (kind < 0 || static_cast<std::size_t>(kind) >= kFileKinds.size()) return name;
-  const std::size_t filePart = filePartStart(name);
-  const std::size_t dot = name.find_last_of('.');
-  std::string output = dot != std::string::npos && dot >= filePart ? name.substr(0, dot + 1) : name + '.';
-  output += kFileKinds[static_cast<std::size_t>(kind)].extension;
+  std::string output = withExtension(name, kFileKinds[static_cast<std::size_t>(kind)].extension);
   std::erase(output, '?');
-  if (!equalsIgnoringCase(output, name)) return output;
-  std::string renamed = name;
-  renamed.insert(filePart, "New_");
-  return renamed;
+  return equalsIgnoringCase(output, name) ? withNewPrefix(name) : output;
+}
+
+std::string proposedSaveName(const std::string& name, int kind) {
+  if (kind < 0 || static_cast<std::size_t>(kind) >= kFileKinds.size()) return name;
+  const std::string proposal = withExtension(name, kFileKinds[static_cast<std::size_t>(kind)].extension);
+  return equalsIgnoringCase(proposal, name) ? withNewPrefix(proposal) : proposal;
+}
+
+std::string chosenOpenNames(const std::vector<std::string>& chosen, const std::string& path) {
+  std::string folder = path;
+  while (folder.size() > 1 && folder.ends_with('/')) folder.pop_back();
+  const auto relative = [&](const std::string& name) {
+    const std::size_t separator = name.find_last_of('/');
+    if (separator == std::string::npos) return name;
+    const std::string nameFolder = separator == 0 ? std::string("/") : name.substr(0, separator);
+    return nameFolder == folder ? name.substr(separator + 1) : name;
+  };
+  if (chosen.size() == 1) return relative(chosen.front());
+  std::string names;
+  for (const std::string& name : chosen) names += '"' + relative(name) + "\" ";
+  return names;
 }
 
 }  // namespace frontend

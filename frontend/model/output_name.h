@@ -4,6 +4,7 @@
 
 #include <span>
 #include <string>
+#include <vector>
 
 namespace frontend {
 
@@ -23,5 +24,15 @@ inline constexpr FileKind kAllFilesFilter{"", "All files (*.*)", "*.*"};
 // gone; when that is the name itself (in any case), the name with "New_"
 // before its file part instead. A kind out of range leaves the name as it is.
 std::string defaultOutputName(const std::string& name, int kind);
+
+// What the save chooser proposes: the name with the kind's extension, and
+// "New_" before the file part when that is the name itself (in any case).
+// The dialogs pass their text without its extension.
+std::string proposedSaveName(const std::string& name, int kind);
+
+// What the open chooser gives back for the files chosen (full paths): one
+// name alone, several each in double quotes followed by a blank; a file in
+// `path` (the list's folder) without its folder.
+std::string chosenOpenNames(const std::vector<std::string>& chosen, const std::string& path);
 
 }  // namespace frontend

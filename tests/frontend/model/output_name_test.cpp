@@ -28,6 +28,18 @@ TEST(DefaultOutputName, ReplacesTheExtensionOrPutsNewInFront) {
   for (const Case& c : cases) EXPECT_EQ(defaultOutputName(c.name, c.kind), c.output) << c.name;
 }
 
+TEST(ChooserNames, SaveProposalAndOpenedNames) {
+  EXPECT_EQ(proposedSaveName("clip", 0), "clip.mvr");
+  EXPECT_EQ(proposedSaveName("/v/clip.mvr", 0), "/v/New_clip.mvr");
+  EXPECT_EQ(proposedSaveName("shot????", 9), "shot????.tga");
+
+  EXPECT_EQ(chosenOpenNames({"/films/a.mvr"}, "/films"), "a.mvr");
+  EXPECT_EQ(chosenOpenNames({"/other/a.mvr"}, "/films/"), "/other/a.mvr");
+  EXPECT_EQ(chosenOpenNames({"/films/a.mvr", "/films/b c.wav"}, "/films/"), "\"a.mvr\" \"b c.wav\" ");
+  EXPECT_EQ(chosenOpenNames({"/films/a.mvr", "/films/sub/b.wav"}, "/films"), "\"a.mvr\" \"/films/sub/b.wav\" ");
+  EXPECT_EQ(chosenOpenNames({"/a.mvr"}, "/"), "a.mvr");
+}
+
 TEST(DefaultOutputName, KindsTableHoldsTheFilters) {
   ASSERT_EQ(fileKinds().size(), 14u);
   EXPECT_STREQ(fileKinds()[2].filterPattern, "*.lst;*.list");
