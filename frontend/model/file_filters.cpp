@@ -24,20 +24,20 @@ constexpr std::array<FileFilter, 6> kMainFilters{{
 }};
 
 constexpr std::array<ToolButton, 14> kToolButtons{{
-    {149, "&Movra", "&Movra it!", "ZETVID"},
-    {150, "&Pelko", "&Pelko it!", "PLKVID"},
-    {159, "Ad&vanced play", nullptr, nullptr},
-    {157, "Mi&x in sound", nullptr, nullptr},
-    {155, "C&onvert a file", nullptr, nullptr},
-    {160, "Analy&ze file", nullptr, nullptr},
-    {156, "&List files...", nullptr, nullptr},
-    {154, "Fil&e info", nullptr, nullptr},
-    {158, "S&ystem info", nullptr, nullptr},
-    {153, "Bat&ch", nullptr, nullptr},
-    {161, "New ve&rsion?", nullptr, nullptr},
-    {151, "&Help", nullptr, nullptr},
-    {152, "FA&Qs", nullptr, nullptr},
-    {101, "&About", nullptr, nullptr},
+    {control::kMovra, "&Movra", "&Movra it!", "ZETVID"},
+    {control::kPelko, "&Pelko", "&Pelko it!", "PLKVID"},
+    {control::kAdvancedPlay, "Ad&vanced play", nullptr, nullptr},
+    {control::kMixInSound, "Mi&x in sound", nullptr, nullptr},
+    {control::kConvert, "C&onvert a file", nullptr, nullptr},
+    {control::kAnalyze, "Analy&ze file", nullptr, nullptr},
+    {control::kListFiles, "&List files...", nullptr, nullptr},
+    {control::kFileInfo, "Fil&e info", nullptr, nullptr},
+    {control::kSystemInfo, "S&ystem info", nullptr, nullptr},
+    {control::kBatch, "Bat&ch", nullptr, nullptr},
+    {control::kNewVersion, "New ve&rsion?", nullptr, nullptr},
+    {control::kHelp, "&Help", nullptr, nullptr},
+    {control::kQuestions, "FA&Qs", nullptr, nullptr},
+    {control::kAbout, "&About", nullptr, nullptr},
 }};
 
 char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }

@@ -20,6 +20,24 @@ std::span<const FileFilter> mainFilters();
 // any run, '?' any one character; ASCII case ignored).
 bool matchesFilter(const std::string& fileName, const std::string& pattern);
 
+// The controls of the tool panel.
+namespace control {
+inline constexpr int kMovra = 149;
+inline constexpr int kPelko = 150;
+inline constexpr int kAdvancedPlay = 159;
+inline constexpr int kMixInSound = 157;
+inline constexpr int kConvert = 155;
+inline constexpr int kAnalyze = 160;
+inline constexpr int kListFiles = 156;
+inline constexpr int kFileInfo = 154;
+inline constexpr int kSystemInfo = 158;
+inline constexpr int kBatch = 153;
+inline constexpr int kNewVersion = 161;
+inline constexpr int kHelp = 151;
+inline constexpr int kQuestions = 152;
+inline constexpr int kAbout = 101;
+}  // namespace control
+
 struct ToolButton {
   int controlId;
   const char* text;
