@@ -71,8 +71,10 @@ std::uint32_t RawFrameReader::countFrameRecords(std::uint32_t mostFrames) {
   std::uint64_t offset = kHeaderBytes;
   while (count < mostFrames && fileSize_ - offset >= kTagBytes) {
     if (offset < tagWindowStart_ || offset + kTagBytes > tagWindowStart_ + tagWindowLength_) {
+      // Frames larger than the window leave one tag in it: read just that.
+      const std::uint64_t wanted = frameBytes() + kTagBytes < tagWindow_.size() ? tagWindow_.size() : kTagBytes;
       tagWindowStart_ = offset;
-      tagWindowLength_ = static_cast<std::size_t>(std::min<std::uint64_t>(tagWindow_.size(), fileSize_ - offset));
+      tagWindowLength_ = static_cast<std::size_t>(std::min(wanted, fileSize_ - offset));
       if (!readAt(offset, tagWindow_.data(), tagWindowLength_)) break;
     }
     const std::uint32_t tag = le32(tagWindow_.data() + (offset - tagWindowStart_));

@@ -122,6 +122,29 @@ TEST(RawFrames, CountsOnlyTheFrameRecordsTheFileHolds) {
   }
 }
 
+TEST(RawFrames, CountsFramesLargerThanOneTagRead) {
+  // 300 x 300 frames are larger than the reader's tag window, so their tags
+  // are read one by one.
+  constexpr std::size_t kPixels = 300 * 300;
+  std::string bytes = header(9, 300, 300);
+  putFrame(bytes, kPixels, 1);
+  putPalette(bytes, 5);
+  putFrame(bytes, kPixels, 2);
+  putFrame(bytes, kPixels, 3);
+  putFrame(bytes, kPixels - 1, 4);
+  TempDir folder;
+  auto reader = openBytes(folder, bytes);
+  ASSERT_TRUE(reader);
+  EXPECT_EQ(reader->frames(), 3u);
+  std::vector<std::uint8_t> frame(kPixels);
+  for (const std::uint8_t first : {std::uint8_t{1}, std::uint8_t{2}, std::uint8_t{3}}) {
+    ASSERT_TRUE(reader->readNextFrame(frame));
+    EXPECT_EQ(frame[0], first);
+    EXPECT_EQ(frame[kPixels - 1], static_cast<std::uint8_t>(first + kPixels - 1));
+  }
+  EXPECT_FALSE(reader->readNextFrame(frame));
+}
+
 TEST(RawFrames, RefusesBadHeaders) {
   std::string oneFrame;
   putFrame(oneFrame, 4, 0);
