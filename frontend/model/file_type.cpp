@@ -43,13 +43,12 @@ EmbeddedText parseEmbeddedText(std::string_view text) {
     offset = offset > (kLargest - digit) / 10 ? kLargest : offset * 10 + digit;
   }
   result.offset = offset;
-  for (std::size_t at = 0; at < text.size();) {
+  for (std::size_t at = 0; at < text.size(); ++at) {
     if (text[at] != ':') {
-      result.switches += text[at++];
+      result.switches += text[at];
       continue;
     }
-    for (++at; at < text.size() && isDigit(text[at]); ++at) {
-    }
+    while (at + 1 < text.size() && isDigit(text[at + 1])) ++at;
   }
   return result;
 }
