@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -117,6 +119,34 @@ TEST(AviReader, ReadsTopDownFrames) {
   EXPECT_EQ(rowsOf(opened.reader->picture(), 9), raw24Rows(1));
 }
 
+// A RIFF "AVIX" past 4 GiB (a sparse file): its frames are found through
+// 64-bit offsets and read without holding the file.
+TEST(AviReader, ReadsFramesPastFourGibibytes) {
+  AviTestFile avi;
+  avi.videoFormat = bitmapFormat(3, 2, 24, "0");
+  avi.chunks = {{"00db", storedRows(raw24Rows(0), false)}, {"00db", storedRows(raw24Rows(1), false)}};
+  avi.index = AviTestIndex::OpenDml;
+  avi.avixPast4GiB = true;
+  const AviTestPieces pieces = buildAviPieces(avi);
+  zet::testing::TempDir folder;
+  const std::string name = folder.file("large.avi");
+  {
+    std::ofstream out(name, std::ios::binary);
+    out.write(pieces.head.data(), static_cast<std::streamsize>(pieces.head.size()));
+    out.seekp(static_cast<std::streamoff>(pieces.head.size() + pieces.holeBytes));
+    out.write(pieces.tail.data(), static_cast<std::streamsize>(pieces.tail.size()));
+  }
+  ASSERT_GT(std::filesystem::file_size(name), std::uint64_t{1} << 32);
+  std::unique_ptr<AviReader> reader;
+  std::string reason;
+  ASSERT_EQ(AviReader::open(name.c_str(), reader, reason), AviOpenResult::Opened) << reason;
+  ASSERT_EQ(reader->frameCount(), 2u);
+  for (const std::uint32_t frame : {1u, 0u}) {
+    ASSERT_TRUE(reader->decodeFrame(frame));
+    EXPECT_EQ(rowsOf(reader->picture(), 9), raw24Rows(static_cast<int>(frame))) << frame;
+  }
+}
+
 // Sound: the stream's facts, the average share per frame from its header
 // (not from its chunks) and reads at a sample position across chunks.
 TEST(AviReader, ReadsSoundAtASamplePosition) {
@@ -201,25 +231,44 @@ TEST(AviReader, AppliesPaletteChangesAtTheirPosition) {
   }
 }
 
-TEST(AviReader, UnpacksBitFields) {
+// Each stored depth and its delivered one: 16 bits stay 5-5-5, bit fields
+// and 32 bits become 24.
+TEST(AviReader, DeliversEachUncompressedDepth) {
   const struct {
     const char* name;
+    std::uint32_t bits;
+    const char* compression;
     std::string masks;
-    std::uint16_t pixel;
-  } cases[] = {{"5-6-5", le32(0xF800) + le32(0x07E0) + le32(0x001F), 0xF81F},
-               {"5-5-5", le32(0x7C00) + le32(0x03E0) + le32(0x001F), 0x7C1F}};
+    std::string pixels;  // two pixels
+    std::uint32_t deliveredBits;
+    std::uint32_t first, second;  // 0xRRGGBB
+  } cases[] = {
+      {"16 bits", 16, "0", "", le16(0x7C1F) + le16(0x03E0), 16, 0xFF00FF, 0x00FF00},
+      {"16-bit fields 5-6-5", 16, "3", le32(0xF800) + le32(0x07E0) + le32(0x001F), le16(0xF81F) + le16(0x07E0), 24,
+       0xFF00FF, 0x00FF00},
+      {"16-bit fields 5-5-5", 16, "3", le32(0x7C00) + le32(0x03E0) + le32(0x001F), le16(0x7C1F) + le16(0x03E0), 24,
+       0xFF00FF, 0x00FF00},
+      {"32 bits", 32, "0", "", le32(0x44332211) + le32(0x00ABCDEF), 24, 0x332211, 0xABCDEF},
+      {"32-bit fields", 32, "3", le32(0xFF) + le32(0xFF00) + le32(0xFF0000), le32(0x44332211) + le32(0x00ABCDEF), 24,
+       0x112233, 0xEFCDAB},
+  };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     zet::testing::TempDir folder;
     AviTestFile avi;
-    avi.videoFormat = bitmapFormat(2, 1, 16, "3", c.masks);
-    avi.chunks = {{"00dc", le16(c.pixel) + le16(0)}};
+    avi.videoFormat = bitmapFormat(2, 1, c.bits, c.compression, c.masks);
+    avi.chunks = {{"00db", c.pixels}};
     Opened opened = openBytes(folder, buildAvi(avi));
     ASSERT_EQ(opened.result, AviOpenResult::Opened) << opened.reason;
     ASSERT_TRUE(opened.reader->decodeFrame(0));
     const still::ImageDescriptor& picture = opened.reader->picture();
-    EXPECT_EQ(picture.bits(), 24u);
-    EXPECT_EQ(rowsOf(picture, 6), (std::vector<std::string>{std::string{'\xff', 0, '\xff', 0, 0, 0}}));
+    EXPECT_EQ(picture.bits(), c.deliveredBits);
+    const auto rgb = [&](std::uint32_t x) {
+      const still::ColourEntry colour = still::colourAt(picture, x, 0);
+      return std::uint32_t{colour.red} << 16 | std::uint32_t{colour.green} << 8 | colour.blue;
+    };
+    EXPECT_EQ(rgb(0), c.first);
+    EXPECT_EQ(rgb(1), c.second);
   }
 }
 

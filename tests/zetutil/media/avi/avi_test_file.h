@@ -1,7 +1,8 @@
 // AVI files put together in memory for tests: one video stream and an
 // optional sound stream, the chunks in the order given, and an "idx1" index
 // (offsets from the "movi" list or from the file's start), OpenDML indexes
-// over a RIFF "AVI " and a RIFF "AVIX", or no index at all.
+// over a RIFF "AVI " and a RIFF "AVIX" (which may start past 4 GiB), or no
+// index at all.
 #pragma once
 
 #include <cstdint>
@@ -64,6 +65,7 @@ struct AviTestFile {
   std::uint32_t audioRate = 0;
   std::vector<AviTestChunk> chunks;
   AviTestIndex index = AviTestIndex::Idx1FromMovi;
+  bool avixPast4GiB = false;  // with OpenDML indexes only; see buildAviPieces
 };
 
 inline bool isVideoChunk(const AviTestChunk& chunk) { return chunk.id == "00dc" || chunk.id == "00db"; }
@@ -73,7 +75,17 @@ inline std::string streamHeader(const std::string& type, std::uint32_t scale, st
          le32(length) + le32(0) + le32(0xFFFFFFFF) + le32(0) + le64(0);
 }
 
-inline std::string buildAvi(const AviTestFile& avi) {
+// The file in two pieces with a hole between them that a sparse file
+// leaves unwritten: with `avixPast4GiB` the first RIFF ends in a "JUNK"
+// chunk that fills it up to 4 GiB, so the RIFF "AVIX" and its frames lie
+// past the 32-bit offsets.
+struct AviTestPieces {
+  std::string head;
+  std::uint64_t holeBytes = 0;
+  std::string tail;
+};
+
+inline AviTestPieces buildAviPieces(const AviTestFile& avi) {
   const bool openDml = avi.index == AviTestIndex::OpenDml;
   std::uint32_t videoChunks = 0;
   for (const AviTestChunk& chunk : avi.chunks) videoChunks += isVideoChunk(chunk) ? 1 : 0;
@@ -91,8 +103,12 @@ inline std::string buildAvi(const AviTestFile& avi) {
   }
   const std::string mainHeader = le32(1000000 * avi.scale / avi.rate) + std::string(8, '\0') + le32(length) +
                                  le32(0) + le32(avi.audioFormat ? 2 : 1) + std::string(36, '\0');
+  AviTestPieces pieces;
+  // `file` is the piece being written; offsets in the file are its offsets
+  // plus `shift`.
   std::string file = "RIFF" + le32(0) + "AVI " + riffList("hdrl", riffChunk("avih", mainHeader) + streams) +
                      riffChunk("JUNK", std::string(5, 'j'));
+  std::uint64_t shift = 0;
 
   const std::size_t superIndexAt = file.find("indx") + 8;
   std::vector<std::uint64_t> headerAt(avi.chunks.size());
@@ -100,6 +116,15 @@ inline std::string buildAvi(const AviTestFile& avi) {
   std::uint64_t firstMoviType = 0;
   const std::size_t firstRiffChunks = openDml ? avi.chunks.size() / 2 : avi.chunks.size();
   for (std::size_t riff = 0; riff < riffCount; ++riff) {
+    if (riff > 0 && avi.avixPast4GiB) {
+      constexpr std::uint32_t kFirstRiffSize = 0xFFFFFFFE;
+      pieces.holeBytes = kFirstRiffSize - file.size();
+      file += "JUNK" + le32(static_cast<std::uint32_t>(pieces.holeBytes));
+      file.replace(4, 4, le32(kFirstRiffSize));
+      shift = file.size() + pieces.holeBytes;
+      pieces.head = std::move(file);
+      file.clear();
+    }
     const std::size_t riffStart = riff == 0 ? 0 : file.size();
     if (riff > 0) file += "RIFF" + le32(0) + "AVIX";
     const std::size_t moviAt = file.size();
@@ -108,7 +133,7 @@ inline std::string buildAvi(const AviTestFile& avi) {
     const std::size_t from = riff == 0 ? 0 : firstRiffChunks;
     const std::size_t to = riff == 0 ? firstRiffChunks : avi.chunks.size();
     for (std::size_t i = from; i < to; ++i) {
-      headerAt[i] = file.size();
+      headerAt[i] = shift + file.size();
       file += riffChunk(avi.chunks[i].id, avi.chunks[i].data);
     }
     if (openDml) {
@@ -117,13 +142,13 @@ inline std::string buildAvi(const AviTestFile& avi) {
       std::uint32_t count = 0;
       for (std::size_t i = from; i < to; ++i) {
         if (!isVideoChunk(avi.chunks[i])) continue;
-        entries += le32(static_cast<std::uint32_t>(headerAt[i] + 8 - moviAt)) +
+        entries += le32(static_cast<std::uint32_t>(headerAt[i] + 8 - (shift + moviAt))) +
                    le32(static_cast<std::uint32_t>(avi.chunks[i].data.size()) | (avi.chunks[i].key ? 0 : 0x80000000u));
         ++count;
       }
       const std::string body = le16(2) + std::string(1, '\0') + std::string(1, '\1') + le32(count) + "00dc" +
-                               le64(moviAt) + le32(0) + entries;
-      standardIndexes.emplace_back(file.size(), static_cast<std::uint32_t>(body.size() + 8));
+                               le64(shift + moviAt) + le32(0) + entries;
+      standardIndexes.emplace_back(shift + file.size(), static_cast<std::uint32_t>(body.size() + 8));
       file += riffChunk("ix00", body);
     }
     file.replace(moviAt + 4, 4, le32(static_cast<std::uint32_t>(file.size() - moviAt - 8)));
@@ -139,13 +164,19 @@ inline std::string buildAvi(const AviTestFile& avi) {
     }
     file.replace(riffStart + 4, 4, le32(static_cast<std::uint32_t>(file.size() - riffStart - 8)));
   }
+  (pieces.head.empty() ? pieces.head : pieces.tail) = std::move(file);
   if (openDml) {
     std::string super = le16(4) + std::string(2, '\0') + le32(static_cast<std::uint32_t>(riffCount)) + "00dc" +
                         std::string(12, '\0');
     for (const auto& [offset, size] : standardIndexes) super += le64(offset) + le32(size) + le32(0);
-    file.replace(superIndexAt, super.size(), super);
+    pieces.head.replace(superIndexAt, super.size(), super);
   }
-  return file;
+  return pieces;
+}
+
+inline std::string buildAvi(const AviTestFile& avi) {
+  AviTestPieces pieces = buildAviPieces(avi);
+  return pieces.head + pieces.tail;
 }
 
 }  // namespace zet::avi::testing
