@@ -219,6 +219,33 @@ BENCHMARK(BM_PlayEncodedMovie)
     ->Args({1280, 720, 1000000})
     ->Unit(benchmark::kMicrosecond);
 
+// The same movie through media input: GFileGet without scaling or filters,
+// so that what the pipeline adds to the reader's decode and blit shows.
+void BM_GFileGetEncodedMovie(benchmark::State& state) {
+  const auto width = static_cast<std::uint32_t>(state.range(0));
+  const auto height = static_cast<std::uint32_t>(state.range(1));
+  const std::string movie = encodedMovie(width, height, static_cast<std::uint32_t>(state.range(2)));
+  GFile* file = movie.empty() ? nullptr
+                              : GFileOpen(movie.c_str(), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 256, 0, 0, 0,
+                                          nullptr, nullptr, nullptr);
+  if (!file) {
+    state.SkipWithError("the sample movie could not be made or opened");
+    return;
+  }
+  for (auto _ : state) {
+    if (file->last_frame) GFileReset(file);
+    if (GFileGet(file, 0, 0, 0, 100, 1.0f, 0) != 1) {
+      state.SkipWithError("a frame was not delivered");
+      break;
+    }
+    benchmark::DoNotOptimize(file->pixels);
+  }
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  GFileClose(file);
+}
+
+BENCHMARK(BM_GFileGetEncodedMovie)->Args({1280, 720, 1000000})->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -26,6 +26,24 @@ void reopenAt(GFileState& state, std::uint32_t frame) {
   MovraReaderSeek(state.movra, frame, 0);
 }
 
+// The decoded picture into the frame buffer, or only its visible part
+// straight into the delivered frame's window.
+void copyPictureOut(GFileState& state) {
+  const std::uint32_t flags = state.blitSinceReset ? kBlitFlags : kFirstBlitFlags;
+  if (!state.copyIntoDelivered) {
+    MovraReaderBlit(state.movra, state.frameBuffer.data(), static_cast<std::int32_t>(state.sourceSize.width * 4),
+                    state.sourceSize.height, 0, 0, flags);
+    return;
+  }
+  const WindowSpan& columns = state.spanX;
+  const WindowSpan& rows = state.spanY;
+  if (columns.count == 0 || rows.count == 0) return;
+  const GFile& head = state.head;
+  MovraReaderBlitRect(state.movra, state.delivered.data(), static_cast<std::int32_t>(head.pitch),
+                      static_cast<std::uint32_t>(state.delivered.size() / head.pitch), columns.placedAt, rows.placedAt,
+                      columns.first, rows.first, columns.count, rows.count, flags);
+}
+
 // Decodes the current frame and moves to the next; after a fault, the
 // reader is opened again on the frame after the one that faulted.
 bool decodeAndAdvance(GFileState& state, FaultPlace& place, bool copyPicture) {
@@ -34,8 +52,7 @@ bool decodeAndAdvance(GFileState& state, FaultPlace& place, bool copyPicture) {
     probeFetchFault(frame);
     MovraReaderDecode(state.movra);
     if (copyPicture) {
-      MovraReaderBlit(state.movra, state.frameBuffer.data(), static_cast<std::int32_t>(state.sourceSize.width * 4),
-                      state.sourceSize.height, 0, 0, state.blitSinceReset ? kBlitFlags : kFirstBlitFlags);
+      copyPictureOut(state);
       state.head.frame_bytes = state.movra->frame_bytes;
     }
     MovraReaderNext(state.movra);
@@ -51,7 +68,9 @@ bool decodeAndAdvance(GFileState& state, FaultPlace& place, bool copyPicture) {
 bool fetchMovraFrame(GFileState& state) {
   const std::uint32_t width = state.sourceSize.width;
   const std::uint32_t height = state.sourceSize.height;
-  if (state.frameBuffer.empty()) state.frameBuffer.assign(std::size_t{width} * height * 4, 0);
+  if (!state.copyIntoDelivered && state.frameBuffer.empty()) {
+    state.frameBuffer.assign(std::size_t{width} * height * 4, 0);
+  }
   if (state.head.frames_read == 0) {
     for (std::uint32_t frame = 1; frame < state.firstFrame && !state.readerLost; ++frame) {
       reportSkip(state, frame);
@@ -66,6 +85,7 @@ bool fetchMovraFrame(GFileState& state) {
   // buffer, which is delivered as it stands.
   decodeAndAdvance(state, movraDecodeFault, true);
   state.blitSinceReset = true;
+  state.deliveredByFetch = state.copyIntoDelivered;
   state.fetched = FrameView{state.frameBuffer.data(), static_cast<std::ptrdiff_t>(width) * 4, width, height, 32,
                             nullptr};
   return false;

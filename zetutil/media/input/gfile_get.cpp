@@ -54,16 +54,35 @@ bool anyColourFilter(const ColourFilterSettings& settings) {
          std::abs(settings.gamma - 1.0f) > 0.0001f || settings.blackClamp != 0;
 }
 
+// The stages that the open and `filters` ask for between a fetched frame
+// of `source` size and the scaled picture.
+struct StagePlan {
+  ScalingPlan scaling;
+  bool deinterlacing = false;
+  bool colouring = false;
+
+  bool any() const { return scaling.toIntermediate || scaling.toScaled || deinterlacing || colouring; }
+};
+
+StagePlan planStages(const GFileState& state, const FrameFilters& filters, FrameSize source, FrameSize scaled) {
+  const std::uint32_t flags = state.request.flags;
+  StagePlan stages;
+  stages.scaling = planScaling(source, scaled, filters.smoothing & 0xFFFF, filters.smoothing >> 16, blendOnly(flags));
+  stages.deinterlacing = deinterlaces(flags, scaled.height);
+  stages.colouring = anyColourFilter(filters.colours);
+  return stages;
+}
+
 // Runs the stages that the open and `filters` ask for on the fetched frame;
 // the frame to deliver, which is the fetched one when no stage runs.
 FrameView processFetchedFrame(GFileState& state, const FrameFilters& filters, FrameSize scaled) {
   const FrameSize source{state.fetched.width, state.fetched.height};
   const std::uint32_t flags = state.request.flags;
-  const ScalingPlan plan = planScaling(source, scaled, filters.smoothing & 0xFFFF, filters.smoothing >> 16,
-                                       blendOnly(flags));
-  const bool deinterlacing = deinterlaces(flags, scaled.height);
-  const bool colouring = anyColourFilter(filters.colours);
-  if (!plan.toIntermediate && !plan.toScaled && !deinterlacing && !colouring) return state.fetched;
+  const StagePlan stages = planStages(state, filters, source, scaled);
+  if (!stages.any()) return state.fetched;
+  const ScalingPlan& plan = stages.scaling;
+  const bool deinterlacing = stages.deinterlacing;
+  const bool colouring = stages.colouring;
 
   // The work buffers hold the scaled picture and the intermediate one; a
   // frame that is not resampled already has the scaled size.
@@ -137,6 +156,17 @@ std::int32_t deliverNextFrame(GFile* file, const FrameFilters& filters) {
   GFile& head = state.head;
   if (progressAsksToStop(state)) return 0;
 
+  ensureDeliveredBuffer(state);
+  // A house video picture that needs no stage is copied by the reader
+  // straight into the delivered frame's window: the copy through a frame
+  // buffer would cost as much as the decoder's own conversion. Alpha the
+  // caller did not ask for is left out by the converter, so a movie with
+  // alpha takes that road only when alpha is wanted.
+  const FrameSize scaled{head.scaled_width, head.scaled_height};
+  state.copyIntoDelivered = state.movra && (!head.has_alpha || head.want_alpha) &&
+                            !planStages(state, filters, {state.sourceSize.width, state.sourceSize.height}, scaled).any();
+  state.deliveredByFetch = false;
+
   bool fetchedAny = false;
   bool paletteChanged = false;
   // The first call fetches one frame; later ones drop frames for a slower
@@ -154,14 +184,12 @@ std::int32_t deliverNextFrame(GFile* file, const FrameFilters& filters) {
   head.last_frame = head.output_frame >= head.output_frames ? 1 : 0;
   head.palette_changed = paletteChanged ? 1 : 0;
 
-  ensureDeliveredBuffer(state);
   // A frame that was not fetched again, or could not be, is the one
   // delivered last: the buffer already holds it.
-  if (fetchedAny && !state.repeatDelivered) {
+  if (fetchedAny && !state.repeatDelivered && !state.deliveredByFetch) {
     // A list's entries have run every stage; the list only places their
     // pictures in its window.
-    const FrameView frame = state.list ? state.fetched
-                                       : processFetchedFrame(state, filters, {head.scaled_width, head.scaled_height});
+    const FrameView frame = state.list ? state.fetched : processFetchedFrame(state, filters, scaled);
     copyVisibleWindow(state, frame);
   }
   return 1;

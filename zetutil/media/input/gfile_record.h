@@ -104,6 +104,10 @@ struct GFileState {
   still::ImageDescriptor stillAlpha;
   std::vector<std::uint8_t> stillFile;
   bool blitSinceReset = false;
+  // Set by GFileGet when the house video reader may copy its picture
+  // straight into the delivered frame; the fetch says when it did.
+  bool copyIntoDelivered = false;
+  bool deliveredByFetch = false;
   // The serving reader is gone (it faulted and could not be opened again)
   // or the fetch failed: the last delivered frame repeats.
   bool readerLost = false;

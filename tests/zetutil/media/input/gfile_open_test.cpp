@@ -260,6 +260,7 @@ TEST(GFileGet, MovieRangeRatesAndReset) {
     while (!file->last_frame) {
       ASSERT_TRUE(get(file));
       delivered.push_back(pixelAt(file, 0, 0) & 0xFFFFFF);
+      EXPECT_EQ(pixelAt(file, 15, 15) >> 24, 0u);  // no alpha in the movie
     }
     // Frame 2 first, then every second frame.
     const std::vector<std::uint32_t> expected{movieFramePixel(name, 2), movieFramePixel(name, 4),
@@ -586,6 +587,46 @@ TEST(GFileOpen, CutShortOrFlippedFilesGiveAnErrorOrFrames) {
   EXPECT_EQ(pixelAt(raw, 2, 1), 0x010101u);
   EXPECT_EQ(raw->frame_bytes, 6u);
   GFileClose(raw);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GFileList, FirstFrameSkipsAcrossEntriesAndAVanishedEntryRepeats) {
+  zet::testing::TempDir dir;
+  const std::string movie = writeMovie(dir.file("intro.mvr"), 10);
+  writeFlatBmp(dir.file("logo.bmp"), 200);
+  writeFlatBmp(dir.file("end.bmp"), 100);
+  const std::string list = dir.file("show.lst");
+  writeBytes(list, movie + "\n" + dir.file("logo.bmp") + " /L2\n" + dir.file("end.bmp") + "\n");
+  const std::uint32_t logo = 200u << 16, end = 100u << 16;
+  const std::uint32_t lastMovieFrame = movieFramePixel(movie, 10);
+  struct Case {
+    std::uint32_t first;
+    std::vector<std::uint32_t> expected;
+  } cases[] = {
+      {9, {movieFramePixel(movie, 9), movieFramePixel(movie, 10), logo, logo, end}},
+      {12, {logo, end}},  // the whole movie and one logo skipped
+  };
+  for (const Case& c : cases) {
+    GFile* file = open(list, {.first = c.first});
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(deliverAll(file), c.expected) << c.first;
+    GFileClose(file);
+  }
+
+  // Entries that no longer open are passed over, a few passes at most;
+  // then the frame delivered last repeats to the end.
+  GFile* file = open(list);
+  ASSERT_NE(file, nullptr);
+  ASSERT_TRUE(get(file));
+  for (const char* name : {"intro.mvr", "logo.bmp", "end.bmp"}) std::filesystem::remove(dir.file(name));
+  const std::vector<std::uint32_t> delivered = deliverAll(file);
+  ASSERT_EQ(delivered.size(), 12u);
+  EXPECT_EQ(delivered[8], lastMovieFrame);  // the open movie reads on
+  EXPECT_EQ(delivered[11], lastMovieFrame);
+  GFileClose(file);
 }
 
 }  // namespace
