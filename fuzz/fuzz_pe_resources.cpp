@@ -1,5 +1,5 @@
-// Executables of any bytes: the movie offset from string block 1, read
-// through the in-memory source so every read is bounds-checked by it.
+// Executables of any bytes: the movie offset and the strings of string block
+// 1, read through the in-memory source so every read is bounds-checked by it.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -11,5 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::optional<std::uint64_t> offset =
       zet::embeddedMovieOffset(zet::SpanByteSource(std::span<const std::uint8_t>(data, size)));
   if (offset && *offset >= size) __builtin_trap();
+  const auto strings = zet::stringBlockOne(zet::SpanByteSource(std::span<const std::uint8_t>(data, size)));
+  if (strings && strings->size() > 16) __builtin_trap();
   return 0;
 }
