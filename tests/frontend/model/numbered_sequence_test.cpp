@@ -68,7 +68,12 @@ TEST(DetectSequence, CountsFolderDigitsWithoutOverflow) {
     dated.push_back(numbered("2026-12-13/shot%04i.tga", number));
     long_.push_back(numbered("20261213/20261213/shot%04i.tga", number));
   }
+  std::vector<std::string> folders;
+  for (int number = 0; number <= 9; ++number) folders.push_back(numbered("d%i/f00000000000000000.bmp", number));
   const Case cases[] = {
+      // Ten names for one varying digit among 18: probing stops at 9 instead
+      // of going round the same ten names up to 10^18.
+      {"one digit of many", "d3/f00000000000000000.bmp", folders, "d?/f00000000000000000.bmp*0-9", "0", "9"},
       {"dated folder", "2026-12-13/shot0120.tga", dated, "2026-12-13/shot012?.tga*0-8", "0", "8"},
       // 20 digits: the leftmost two stay as they are.
       {"twenty digits", "20261213/20261213/shot0120.tga", long_, "20261213/20261213/shot012?.tga*0-8", "0", "8"},
