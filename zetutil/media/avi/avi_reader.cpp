@@ -51,10 +51,12 @@ std::uint32_t AviAudioStream::sampleBytes() const {
   return std::max<std::uint32_t>(1, std::uint32_t{bits} * channels / 8);
 }
 
-AviOpenResult AviReader::open(const char* name, std::unique_ptr<AviReader>& out, std::string& reason) {
+AviOpenResult AviReader::open(const char* name, std::unique_ptr<AviReader>& out, std::string& reason,
+                              std::uint32_t soundStream) {
   // The caller's pointer owns the reader from the start, so an open that
   // a fault interrupts leaves nothing unowned.
   out = std::make_unique<AviReader>();
+  out->wantedSoundStream_ = soundStream;
   if (!out->file_.open(name)) {
     out.reset();
     reason = "cannot open the file";
@@ -92,6 +94,9 @@ AviOpenResult AviReader::parse(std::string& reason) {
   }
   parseHeaderList();
   buildTables();
+  // The stream indexes lie in the header list, which is not kept.
+  sources_.videoIndex = {};
+  sources_.audioIndex = {};
   headerList_ = {};
   scratch_ = {};
   if (sources_.videoStream < 0) {
@@ -166,7 +171,7 @@ void AviReader::parseStreamList(std::size_t from, std::size_t end, int stream) {
     video_.start = strh.le32(28);
     video_.length = strh.le32(32);
     videoFormat_.assign(format.begin(), format.end());
-  } else if (type == fourCc("auds") && !audio_ && strf.size() >= kWaveFormatBytes) {
+  } else if (type == fourCc("auds") && soundStreamsSeen_++ == wantedSoundStream_ && strf.size() >= kWaveFormatBytes) {
     sources_.audioStream = stream;
     sources_.audioIndex = index;
     AviAudioStream& audio = audio_.emplace();

@@ -80,8 +80,11 @@ class AviReader {
  public:
   // `out` keeps the reader for every result but NotAvi, so that the sound
   // of a file whose video does not decode can still be read. `reason`
-  // says why the open did not reach Opened.
-  static AviOpenResult open(const char* name, std::unique_ptr<AviReader>& out, std::string& reason);
+  // says why the open did not reach Opened. `soundStream` picks the sound
+  // stream audio() and readSound serve: 0 the first "auds" stream, 1 the
+  // second, and so on.
+  static AviOpenResult open(const char* name, std::unique_ptr<AviReader>& out, std::string& reason,
+                            std::uint32_t soundStream = 0);
 
   const AviVideoStream& video() const { return video_; }
   const std::optional<AviAudioStream>& audio() const { return audio_; }
@@ -130,6 +133,8 @@ class AviReader {
   AviFile file_;
   AviVideoStream video_;
   std::optional<AviAudioStream> audio_;
+  std::uint32_t wantedSoundStream_ = 0;
+  std::uint32_t soundStreamsSeen_ = 0;
   Codec codec_ = Codec::None;
   AviIndexSources sources_;
   AviChunkTables tables_;

@@ -177,6 +177,28 @@ TEST(AviReader, ReadsSoundAtASamplePosition) {
   EXPECT_EQ(reader.readSound(9, bytes), 0u);
 }
 
+TEST(AviReader, ReadsTheSoundStreamAsked) {
+  AviTestFile avi = raw24File(AviTestIndex::Idx1FromMovi);
+  avi.secondAudioFormat = waveFormat(1, 2, 11025, 8);
+  avi.secondAudioLength = 3;
+  avi.chunks.push_back({"02wb", "ABCDEF"});
+  zet::testing::TempDir folder;
+  const std::string name = folder.file("two.avi");
+  zet::testing::writeFile(name, buildAvi(avi));
+  std::unique_ptr<AviReader> reader;
+  std::string reason;
+  ASSERT_EQ(AviReader::open(name.c_str(), reader, reason, 1), AviOpenResult::Opened) << reason;
+  ASSERT_TRUE(reader->audio().has_value());
+  EXPECT_EQ(reader->audio()->channels, 2);
+  EXPECT_EQ(reader->audio()->length, 3u);
+  std::array<std::uint8_t, 4> bytes{};
+  ASSERT_EQ(reader->readSound(1, bytes), 4u);
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "CDEF");
+  ASSERT_EQ(AviReader::open(name.c_str(), reader, reason, 2), AviOpenResult::Opened) << reason;
+  EXPECT_FALSE(reader->audio().has_value());
+  EXPECT_EQ(reader->readSound(0, bytes), 0u);
+}
+
 TEST(AviReader, CountsSoundOnlyForPcmWithAWholeFormatBlock) {
   const struct {
     std::uint32_t tag;

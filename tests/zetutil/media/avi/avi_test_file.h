@@ -63,6 +63,8 @@ struct AviTestFile {
   std::uint32_t audioLength = 0;
   std::uint32_t audioScale = 1;
   std::uint32_t audioRate = 0;
+  std::optional<std::string> secondAudioFormat;  // stream 2, chunks "02wb"
+  std::uint32_t secondAudioLength = 0;
   std::vector<AviTestChunk> chunks;
   AviTestIndex index = AviTestIndex::Idx1FromMovi;
   bool avixPast4GiB = false;  // with OpenDML indexes only; see buildAviPieces
@@ -101,8 +103,12 @@ inline AviTestPieces buildAviPieces(const AviTestFile& avi) {
     streams += riffList("strl", riffChunk("strh", streamHeader("auds", avi.audioScale, avi.audioRate, avi.audioLength)) +
                                     riffChunk("strf", *avi.audioFormat));
   }
+  if (avi.secondAudioFormat) {
+    streams += riffList("strl", riffChunk("strh", streamHeader("auds", avi.audioScale, avi.audioRate, avi.secondAudioLength)) +
+                                    riffChunk("strf", *avi.secondAudioFormat));
+  }
   const std::string mainHeader = le32(1000000 * avi.scale / avi.rate) + std::string(8, '\0') + le32(length) +
-                                 le32(0) + le32(avi.audioFormat ? 2 : 1) + std::string(36, '\0');
+                                 le32(0) + le32(1 + (avi.audioFormat ? 1 : 0) + (avi.secondAudioFormat ? 1 : 0)) + std::string(36, '\0');
   AviTestPieces pieces;
   // `file` is the piece being written; offsets in the file are its offsets
   // plus `shift`.
