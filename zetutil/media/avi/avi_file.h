@@ -21,9 +21,7 @@ class AviFile {
 
   // True when the file holds `count` bytes at `offset` and they were read.
   bool read(std::uint64_t offset, void* destination, std::size_t count);
-  bool holds(std::uint64_t offset, std::uint64_t count) const {
-    return offset <= size_ && count <= size_ - offset;
-  }
+  bool holds(std::uint64_t offset, std::uint64_t count) const { return offset <= size_ && count <= size_ - offset; }
 
  private:
   platform::FileHandle handle_ = platform::kInvalidFile;

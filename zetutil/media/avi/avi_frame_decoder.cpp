@@ -37,9 +37,9 @@ bool AviReader::decodeFrame(std::uint32_t frame) {
   const auto sameColour = [](const still::ColourEntry& a, const still::ColourEntry& b) {
     return a.blue == b.blue && a.green == b.green && a.red == b.red;
   };
-  paletteChanged_ = picture_.bits() <= 8 &&
-                    (!delivered_ || !std::equal(picture_.colours.begin(), picture_.colours.end(),
-                                                previousColours_.begin(), sameColour));
+  paletteChanged_ =
+      picture_.bits() <= 8 && (!delivered_ || !std::equal(picture_.colours.begin(), picture_.colours.end(),
+                                                          previousColours_.begin(), sameColour));
   previousColours_ = picture_.colours;
   delivered_ = true;
   return true;
@@ -120,8 +120,8 @@ void AviReader::applyPaletteChange(const AviPaletteChange& change) {
   const std::size_t size = std::min<std::size_t>(change.size, bytes.size());
   if (size < kPaletteChangeHeaderBytes || !file_.read(change.offset, bytes.data(), size)) return;
   const std::size_t first = bytes[0];
-  const std::size_t count = std::min({bytes[1] == 0 ? std::size_t{256} : bytes[1],
-                                      (size - kPaletteChangeHeaderBytes) / 4, palette_.size() - first});
+  const std::size_t count = std::min(
+      {bytes[1] == 0 ? std::size_t{256} : bytes[1], (size - kPaletteChangeHeaderBytes) / 4, palette_.size() - first});
   for (std::size_t i = 0; i < count; ++i) {
     const std::uint8_t* entry = bytes.data() + kPaletteChangeHeaderBytes + 4 * i;
     palette_[first + i] = {entry[2], entry[1], entry[0], 0};

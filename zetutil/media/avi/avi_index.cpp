@@ -146,7 +146,8 @@ bool tablesFromIdx1(AviFile& file, const AviIndexSources& sources, AviChunkTable
     scratch.resize(count * kIdx1EntryBytes);
     if (!file.read(sources.idx1Offset + first * kIdx1EntryBytes, scratch.data(), scratch.size())) break;
     const ByteView block{scratch};
-    if (first == 0 && !chunkAt(file, base + block.le32(8), block.le32(0)) && chunkAt(file, block.le32(8), block.le32(0))) {
+    if (first == 0 && !chunkAt(file, base + block.le32(8), block.le32(0)) &&
+        chunkAt(file, block.le32(8), block.le32(0))) {
       base = 0;
     }
     for (std::size_t i = 0; i < count; ++i) {

@@ -82,7 +82,9 @@ int decodeMotionJpeg(std::span<const std::uint8_t> chunk, still::ImageDescriptor
     weaveField(field, picture, 1);
     return still::kStillOk;
   }
-  for (std::uint32_t y = 0; y < firstFieldRows; ++y) std::copy_n(picture.row(2 * y), picture.pitch, picture.row(2 * y + 1));
+  for (std::uint32_t y = 0; y < firstFieldRows; ++y) {
+    std::copy_n(picture.row(2 * y), picture.pitch, picture.row(2 * y + 1));
+  }
   return still::kStillOk;
 }
 

@@ -247,8 +247,8 @@ AviOpenResult AviReader::setUpVideo(std::string& reason) {
     // entries of the depth, as far as the format block holds them.
     const std::uint32_t headerBytes = format.le32(0);
     const std::uint32_t used = format.le32(32);
-    const std::size_t entries = std::min<std::size_t>({used == 0 || used > (1u << bits) ? 1u << bits : used,
-                                                       (format.size() - headerBytes) / 4});
+    const std::size_t entries = std::min<std::size_t>(
+        {used == 0 || used > (1u << bits) ? 1u << bits : used, (format.size() - headerBytes) / 4});
     for (std::size_t i = 0; i < entries; ++i) {
       const std::size_t at = headerBytes + 4 * i;
       initialPalette_[i] = {format.u8(at), format.u8(at + 1), format.u8(at + 2), 0};
@@ -314,12 +314,14 @@ std::size_t AviReader::readSound(std::uint64_t samplePosition, std::span<std::ui
   // The last chunk that starts at or before the position.
   std::size_t chunk =
       static_cast<std::size_t>(std::upper_bound(soundStarts_.begin(), soundStarts_.end() - 1, position) -
-                               soundStarts_.begin()) - 1;
+                               soundStarts_.begin()) -
+      1;
   std::size_t copied = 0;
   while (copied < out.size() && chunk < tables_.sound.size()) {
     const AviChunk& piece = tables_.sound[chunk];
     const std::uint64_t inChunk = position - soundStarts_[chunk];
-    const std::size_t take = static_cast<std::size_t>(std::min<std::uint64_t>(piece.size - inChunk, out.size() - copied));
+    const std::size_t take =
+        static_cast<std::size_t>(std::min<std::uint64_t>(piece.size - inChunk, out.size() - copied));
     if (take > 0 && !file_.read(piece.offset + inChunk, out.data() + copied, take)) break;
     copied += take;
     position += take;

@@ -52,7 +52,8 @@ std::vector<std::vector<std::uint8_t>> ourFrames(const std::string& name) {
     EXPECT_EQ(picture.width(), kWidth);
     EXPECT_EQ(picture.height(), kHeight);
     std::vector<std::uint8_t> pixels;
-    for (std::uint32_t y = 0; y < kHeight; ++y) pixels.insert(pixels.end(), picture.row(y), picture.row(y) + 3 * kWidth);
+    for (std::uint32_t y = 0; y < kHeight; ++y)
+      pixels.insert(pixels.end(), picture.row(y), picture.row(y) + 3 * kWidth);
     frames.push_back(pixels);
   }
   return frames;
@@ -94,7 +95,9 @@ std::vector<std::uint8_t> ppmAsBgr(const std::string& ppm) {
   }
   ++at;
   std::vector<std::uint8_t> bgr;
-  for (std::size_t i = at; i + 2 < ppm.size(); i += 3) bgr.insert(bgr.end(), {static_cast<std::uint8_t>(ppm[i + 2]), static_cast<std::uint8_t>(ppm[i + 1]), static_cast<std::uint8_t>(ppm[i])});
+  for (std::size_t i = at; i + 2 < ppm.size(); i += 3)
+    bgr.insert(bgr.end(), {static_cast<std::uint8_t>(ppm[i + 2]), static_cast<std::uint8_t>(ppm[i + 1]),
+                           static_cast<std::uint8_t>(ppm[i])});
   return bgr;
 }
 
@@ -102,7 +105,8 @@ std::vector<std::uint8_t> ppmAsBgr(const std::string& ppm) {
 // them, or "00dc") that start with a start-of-image marker.
 std::vector<std::string> jpegChunks(const std::string& file) {
   std::vector<std::string> chunks;
-  for (std::size_t at = file.find("00d"); at != std::string::npos && at + 10 <= file.size(); at = file.find("00d", at + 3)) {
+  for (std::size_t at = file.find("00d"); at != std::string::npos && at + 10 <= file.size();
+       at = file.find("00d", at + 3)) {
     if ((file[at + 3] != 'b' && file[at + 3] != 'c') || file.compare(at + 8, 2, "\xFF\xD8") != 0) continue;
     const auto byte = [&](std::size_t i) { return std::uint32_t{static_cast<std::uint8_t>(file[at + 4 + i])}; };
     chunks.push_back(file.substr(at + 8, byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24));
@@ -114,7 +118,8 @@ class AviGStreamer : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!hasCommand("gst-launch-1.0")) GTEST_SKIP() << "gst-launch-1.0 is not installed";
-    if (!std::filesystem::is_directory(kPluginFolder)) GTEST_SKIP() << kPluginFolder << " holds no AVI and JPEG plugins";
+    if (!std::filesystem::is_directory(kPluginFolder))
+      GTEST_SKIP() << kPluginFolder << " holds no AVI and JPEG plugins";
     setenv("GST_PLUGIN_PATH", kPluginFolder, 1);
     setenv("GST_REGISTRY", folder_.file("registry.bin").c_str(), 1);
   }
@@ -126,7 +131,8 @@ TEST_F(AviGStreamer, UncompressedFramesEqualGStreamersDecode) {
   ASSERT_TRUE(run(muxCommand("", avi)));
   ASSERT_TRUE(run("gst-launch-1.0 -q filesrc location='" + avi +
                   "' ! avidemux name=d d.video_0 ! queue ! decodebin ! videoconvert ! video/x-raw,format=BGRx ! "
-                  "filesink location='" + bgrx + "'"));
+                  "filesink location='" +
+                  bgrx + "'"));
   const std::string theirs = zet::testing::readFile(bgrx);
   ASSERT_EQ(theirs.size(), std::size_t{kFrames} * kWidth * kHeight * 4);
   const std::vector<std::vector<std::uint8_t>> ours = ourFrames(avi);
@@ -135,7 +141,8 @@ TEST_F(AviGStreamer, UncompressedFramesEqualGStreamersDecode) {
     std::vector<std::uint8_t> expected;
     for (std::size_t pixel = 0; pixel < std::size_t{kWidth} * kHeight; ++pixel) {
       const std::size_t at = (frame * std::size_t{kWidth} * kHeight + pixel) * 4;
-      expected.insert(expected.end(), theirs.begin() + static_cast<std::ptrdiff_t>(at), theirs.begin() + static_cast<std::ptrdiff_t>(at + 3));
+      expected.insert(expected.end(), theirs.begin() + static_cast<std::ptrdiff_t>(at),
+                      theirs.begin() + static_cast<std::ptrdiff_t>(at + 3));
     }
     EXPECT_EQ(ours[frame], expected) << "frame " << frame;
   }

@@ -1,3 +1,5 @@
+#include "zetutil/media/avi/avi_reader.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -11,7 +13,6 @@
 #include "tests/support/temp_dir.h"
 #include "tests/zetutil/media/avi/avi_test_file.h"
 #include "zetutil/media/avi/avi_motion_jpeg.h"
-#include "zetutil/media/avi/avi_reader.h"
 #include "zetutil/media/still/jpeg.h"
 #include "zetutil/media/still/jpeg_marker_codes.h"
 
@@ -71,8 +72,12 @@ AviTestFile raw24File(AviTestIndex index, bool topDown = false) {
   avi.audioFormat = waveFormat(1, 1, 8000, 16);
   avi.audioRate = 8000;
   avi.audioLength = 8;
-  avi.chunks = {{"00db", storedRows(raw24Rows(0), topDown)}, {"01wb", "abcdefgh"}, {"00db", storedRows(raw24Rows(1), topDown), false},
-                {"00db", "", false}, {"01wb", "ijklmnop"}, {"00db", storedRows(raw24Rows(3), topDown)}};
+  avi.chunks = {{"00db", storedRows(raw24Rows(0), topDown)},
+                {"01wb", "abcdefgh"},
+                {"00db", storedRows(raw24Rows(1), topDown), false},
+                {"00db", "", false},
+                {"01wb", "ijklmnop"},
+                {"00db", storedRows(raw24Rows(3), topDown)}};
   avi.index = index;
   return avi;
 }
@@ -228,7 +233,9 @@ TEST(AviReader, AppliesPaletteChangesAtTheirPosition) {
   AviTestFile avi;
   avi.videoFormat = bitmapFormat(2, 1, 8, "0", colourTable({{1, 2, 3}, {4, 5, 6}}));
   const std::string change = std::string{1, 1, 0, 0} + std::string{10, 20, 30, 0};
-  avi.chunks = {{"00db", std::string{0, 1, 0, 0}}, {"00db", std::string{1, 0, 0, 0}}, {"00pc", change},
+  avi.chunks = {{"00db", std::string{0, 1, 0, 0}},
+                {"00db", std::string{1, 0, 0, 0}},
+                {"00pc", change},
                 {"00db", std::string{0, 1, 0, 0}}};
   for (const AviTestIndex index : {AviTestIndex::Idx1FromMovi, AviTestIndex::None}) {
     zet::testing::TempDir folder;
@@ -319,7 +326,8 @@ TEST(AviReader, DecodesRunLengthDeltasOntoTheKeyFrame) {
   for (const std::uint32_t bits : {8u, 4u}) {
     SCOPED_TRACE(bits);
     AviTestFile avi;
-    avi.videoFormat = bitmapFormat(4, 2, bits, bits == 8 ? "1" : "2", colourTable({{0, 0, 0}, {1, 1, 1}, {2, 2, 2}, {3, 3, 3}}));
+    avi.videoFormat =
+        bitmapFormat(4, 2, bits, bits == 8 ? "1" : "2", colourTable({{0, 0, 0}, {1, 1, 1}, {2, 2, 2}, {3, 3, 3}}));
     for (const Frame& frame : frames) avi.chunks.push_back({"00dc", bits == 8 ? frame.rle8 : frame.rle4, frame.key});
     zet::testing::TempDir folder;
     const std::string bytes = buildAvi(avi);
@@ -393,7 +401,8 @@ TEST(AviReader, DecodesMotionJpegFramesAndWeavesTwoFields) {
     SCOPED_TRACE(code);
     AviTestFile avi;
     avi.videoFormat = bitmapFormat(16, 8, 24, code);
-    avi.chunks = {{"00dc", whole}, {"00dc", withoutHuffmanTables(whole)}, {"00dc", top + std::string(2, '\0') + bottom}};
+    avi.chunks = {
+        {"00dc", whole}, {"00dc", withoutHuffmanTables(whole)}, {"00dc", top + std::string(2, '\0') + bottom}};
     zet::testing::TempDir folder;
     Opened opened = openBytes(folder, buildAvi(avi));
     ASSERT_EQ(opened.result, AviOpenResult::Opened) << opened.reason;
@@ -447,7 +456,8 @@ TEST(AviReader, SurvivesTruncatedAndDamagedFiles) {
                                     buildAvi(raw24File(AviTestIndex::OpenDml))};
   AviTestFile rle;
   rle.videoFormat = bitmapFormat(4, 2, 8, "1", colourTable({{0, 0, 0}, {1, 1, 1}}));
-  rle.chunks = {{"00dc", std::string{4, 1, 0, 0, 4, 1, 0, 1}}, {"00pc", std::string{0, 1, 0, 0, 9, 9, 9, 0}},
+  rle.chunks = {{"00dc", std::string{4, 1, 0, 0, 4, 1, 0, 1}},
+                {"00pc", std::string{0, 1, 0, 0, 9, 9, 9, 0}},
                 {"00dc", std::string{0, 2, 2, 0, 1, 2, 0, 1}, false}};
   files.push_back(buildAvi(rle));
   AviTestFile jpeg;

@@ -27,10 +27,11 @@ inline std::string riffList(const std::string& type, const std::string& body) { 
 
 // A bitmap header of 40 bytes, then the colour table (blue, green, red, 0
 // per entry) or the bit-field masks.
-inline std::string bitmapFormat(std::int32_t width, std::int32_t height, std::uint32_t bits, const std::string& compression,
-                                const std::string& tableOrMasks = {}) {
+inline std::string bitmapFormat(std::int32_t width, std::int32_t height, std::uint32_t bits,
+                                const std::string& compression, const std::string& tableOrMasks = {}) {
   const std::uint32_t code = compression.size() == 4
-                                 ? static_cast<std::uint8_t>(compression[0]) | static_cast<std::uint8_t>(compression[1]) << 8 |
+                                 ? static_cast<std::uint8_t>(compression[0]) |
+                                       static_cast<std::uint8_t>(compression[1]) << 8 |
                                        static_cast<std::uint8_t>(compression[2]) << 16 |
                                        static_cast<std::uint32_t>(static_cast<std::uint8_t>(compression[3])) << 24
                                  : static_cast<std::uint32_t>(std::stoul(compression));
@@ -72,9 +73,10 @@ struct AviTestFile {
 
 inline bool isVideoChunk(const AviTestChunk& chunk) { return chunk.id == "00dc" || chunk.id == "00db"; }
 
-inline std::string streamHeader(const std::string& type, std::uint32_t scale, std::uint32_t rate, std::uint32_t length) {
-  return type + std::string(4, '\0') + le32(0) + le32(0) + le32(0) + le32(scale) + le32(rate) + le32(0) +
-         le32(length) + le32(0) + le32(0xFFFFFFFF) + le32(0) + le64(0);
+inline std::string streamHeader(const std::string& type, std::uint32_t scale, std::uint32_t rate,
+                                std::uint32_t length) {
+  return type + std::string(4, '\0') + le32(0) + le32(0) + le32(0) + le32(scale) + le32(rate) + le32(0) + le32(length) +
+         le32(0) + le32(0xFFFFFFFF) + le32(0) + le64(0);
 }
 
 // The file in two pieces with a hole between them that a sparse file
@@ -95,20 +97,23 @@ inline AviTestPieces buildAviPieces(const AviTestFile& avi) {
   const std::size_t riffCount = openDml ? 2 : 1;
   const std::string superIndexPlaceholder(24 + 16 * riffCount, '\0');
 
-  std::string videoList = riffChunk("strh", streamHeader("vids", avi.scale, avi.rate, length)) +
-                          riffChunk("strf", avi.videoFormat);
+  std::string videoList =
+      riffChunk("strh", streamHeader("vids", avi.scale, avi.rate, length)) + riffChunk("strf", avi.videoFormat);
   if (openDml) videoList += riffChunk("indx", superIndexPlaceholder);
   std::string streams = riffList("strl", videoList);
   if (avi.audioFormat) {
-    streams += riffList("strl", riffChunk("strh", streamHeader("auds", avi.audioScale, avi.audioRate, avi.audioLength)) +
-                                    riffChunk("strf", *avi.audioFormat));
+    streams +=
+        riffList("strl", riffChunk("strh", streamHeader("auds", avi.audioScale, avi.audioRate, avi.audioLength)) +
+                             riffChunk("strf", *avi.audioFormat));
   }
   if (avi.secondAudioFormat) {
-    streams += riffList("strl", riffChunk("strh", streamHeader("auds", avi.audioScale, avi.audioRate, avi.secondAudioLength)) +
-                                    riffChunk("strf", *avi.secondAudioFormat));
+    streams +=
+        riffList("strl", riffChunk("strh", streamHeader("auds", avi.audioScale, avi.audioRate, avi.secondAudioLength)) +
+                             riffChunk("strf", *avi.secondAudioFormat));
   }
-  const std::string mainHeader = le32(1000000 * avi.scale / avi.rate) + std::string(8, '\0') + le32(length) +
-                                 le32(0) + le32(1 + (avi.audioFormat ? 1 : 0) + (avi.secondAudioFormat ? 1 : 0)) + std::string(36, '\0');
+  const std::string mainHeader = le32(1000000 * avi.scale / avi.rate) + std::string(8, '\0') + le32(length) + le32(0) +
+                                 le32(1 + (avi.audioFormat ? 1 : 0) + (avi.secondAudioFormat ? 1 : 0)) +
+                                 std::string(36, '\0');
   AviTestPieces pieces;
   // `file` is the piece being written; offsets in the file are its offsets
   // plus `shift`.
@@ -172,8 +177,8 @@ inline AviTestPieces buildAviPieces(const AviTestFile& avi) {
   }
   (pieces.head.empty() ? pieces.head : pieces.tail) = std::move(file);
   if (openDml) {
-    std::string super = le16(4) + std::string(2, '\0') + le32(static_cast<std::uint32_t>(riffCount)) + "00dc" +
-                        std::string(12, '\0');
+    std::string super =
+        le16(4) + std::string(2, '\0') + le32(static_cast<std::uint32_t>(riffCount)) + "00dc" + std::string(12, '\0');
     for (const auto& [offset, size] : standardIndexes) super += le64(offset) + le32(size) + le32(0);
     pieces.head.replace(superIndexAt, super.size(), super);
   }
