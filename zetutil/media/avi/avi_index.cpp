@@ -120,6 +120,31 @@ bool chunkAt(AviFile& file, std::uint64_t offset, std::uint32_t id) {
   return code == id || (id == fourCc("rec ") && code == fourCc("LIST"));
 }
 
+// Calls `visit(id, data offset, size)` for each chunk of the "movi" lists
+// in file order, stepping into their "rec " lists, until it returns false
+// or a chunk runs past its list.
+template <typename Visit>
+void walkMoviLists(AviFile& file, const AviIndexSources& sources, Visit visit) {
+  for (const AviMoviList& list : sources.moviLists) {
+    std::uint64_t at = list.typeOffset + 4;
+    while (at + kChunkHeaderBytes <= list.end) {
+      std::uint8_t header[kChunkHeaderBytes];
+      if (!file.read(at, header, sizeof header)) break;
+      const std::uint32_t id = ByteView{header}.le32(0);
+      const std::uint32_t size = ByteView{header}.le32(4);
+      if (id == fourCc("LIST")) {
+        // A "rec " list groups chunks of one moment: its chunks follow.
+        if (size < 4) break;
+        at += kListHeaderBytes;
+        continue;
+      }
+      if (at + kChunkHeaderBytes + size > list.end) break;
+      if (!visit(id, at + kChunkHeaderBytes, size)) return;
+      at += kChunkHeaderBytes + paddedSize(size);
+    }
+  }
+}
+
 }  // namespace
 
 bool tablesFromOpenDml(AviFile& file, const AviIndexSources& sources, AviChunkTables& tables,
@@ -164,25 +189,24 @@ bool tablesFromIdx1(AviFile& file, const AviIndexSources& sources, AviChunkTable
 bool tablesFromScan(AviFile& file, const AviIndexSources& sources, AviChunkTables& tables) {
   TableFiller filler(file, sources, tables);
   tables.keyFlagsKnown = false;
-  for (const AviMoviList& list : sources.moviLists) {
-    std::uint64_t at = list.typeOffset + 4;
-    while (at + kChunkHeaderBytes <= list.end) {
-      std::uint8_t header[kChunkHeaderBytes];
-      if (!file.read(at, header, sizeof header)) break;
-      const std::uint32_t id = ByteView{header}.le32(0);
-      const std::uint32_t size = ByteView{header}.le32(4);
-      if (id == fourCc("LIST")) {
-        // A "rec " list groups chunks of one moment: its chunks follow.
-        if (size < 4) break;
-        at += kListHeaderBytes;
-        continue;
-      }
-      if (at + kChunkHeaderBytes + size > list.end) break;
-      if (!filler.add(id, at + kChunkHeaderBytes, size, true)) return filler.found();
-      at += kChunkHeaderBytes + paddedSize(size);
-    }
-  }
+  walkMoviLists(file, sources,
+                [&](std::uint32_t id, std::uint64_t offset, std::uint32_t size) {
+                  return filler.add(id, offset, size, true);
+                });
   return filler.found();
+}
+
+void paletteChangesFromScan(AviFile& file, const AviIndexSources& sources, AviChunkTables& tables) {
+  tables.paletteChanges.clear();
+  std::uint32_t frames = 0;
+  walkMoviLists(file, sources, [&](std::uint32_t id, std::uint64_t offset, std::uint32_t size) {
+    const StreamChunkId chunk = parseStreamChunkId(id);
+    if (chunk.stream == sources.videoStream && chunk.kind == StreamChunkKind::Video) ++frames;
+    if (chunk.stream == sources.videoStream && chunk.kind == StreamChunkKind::PaletteChange) {
+      tables.paletteChanges.push_back({frames, offset, size});
+    }
+    return true;
+  });
 }
 
 }  // namespace zet::avi

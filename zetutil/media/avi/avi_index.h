@@ -63,4 +63,8 @@ bool tablesFromIdx1(AviFile& file, const AviIndexSources& sources, AviChunkTable
                     std::vector<std::uint8_t>& scratch);
 bool tablesFromScan(AviFile& file, const AviIndexSources& sources, AviChunkTables& tables);
 
+// The OpenDML indexes list no palette changes: this walks the "movi" lists
+// for the video stream's "##pc" chunks, counting its frames to place them.
+void paletteChangesFromScan(AviFile& file, const AviIndexSources& sources, AviChunkTables& tables);
+
 }  // namespace zet::avi

@@ -188,7 +188,10 @@ void AviReader::parseStreamList(std::size_t from, std::size_t end, int stream) {
 }
 
 void AviReader::buildTables() {
-  if (!tablesFromOpenDml(file_, sources_, tables_, scratch_) && !tablesFromIdx1(file_, sources_, tables_, scratch_)) {
+  if (tablesFromOpenDml(file_, sources_, tables_, scratch_)) {
+    const ByteView format{videoFormat_};
+    if (format.holds(14, 2) && format.le16(14) <= 8) paletteChangesFromScan(file_, sources_, tables_);
+  } else if (!tablesFromIdx1(file_, sources_, tables_, scratch_)) {
     tablesFromScan(file_, sources_, tables_);
   }
   soundStarts_.clear();

@@ -237,7 +237,8 @@ TEST(AviReader, AppliesPaletteChangesAtTheirPosition) {
                 {"00db", std::string{1, 0, 0, 0}},
                 {"00pc", change},
                 {"00db", std::string{0, 1, 0, 0}}};
-  for (const AviTestIndex index : {AviTestIndex::Idx1FromMovi, AviTestIndex::None}) {
+  for (const AviTestIndex index : {AviTestIndex::Idx1FromMovi, AviTestIndex::None, AviTestIndex::OpenDml}) {
+    SCOPED_TRACE(static_cast<int>(index));
     zet::testing::TempDir folder;
     avi.index = index;
     Opened opened = openBytes(folder, buildAvi(avi));
