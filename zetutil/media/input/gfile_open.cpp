@@ -1,9 +1,11 @@
 #include "zetutil/media/input/gfile_open.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <iterator>
 #include <new>
+#include <string>
 
 #include "zetutil/core/file_name_helpers.h"
 #include "zetutil/media/flic/flic_reader.h"
@@ -77,12 +79,17 @@ bool copyName(char (&field)[128], const char* name) {
 
 std::uint8_t reportStatus(const OpenRequest& request, std::uint32_t level, const char* format, ...) {
   if (!request.callback) return 0;
-  char text[1024];
+  // Names in the texts may be whole list lines, so the text is sized to fit.
   va_list arguments;
   va_start(arguments, format);
-  std::vsnprintf(text, sizeof text, format, arguments);
+  va_list measuring;
+  va_copy(measuring, arguments);
+  const int length = std::vsnprintf(nullptr, 0, format, measuring);
+  va_end(measuring);
+  std::string text(static_cast<std::size_t>(std::max(length, 0)), '\0');
+  std::vsnprintf(text.data(), text.size() + 1, format, arguments);
   va_end(arguments);
-  return request.callback(text, level);
+  return request.callback(text.c_str(), level);
 }
 
 GFile* openSource(const char* name, const OpenRequest& request) {
@@ -97,7 +104,7 @@ GFile* openSource(const char* name, const OpenRequest& request) {
     closeSource(file);
     return nullptr;
   };
-  // Only 32-bit pixels are delivered for now; palette delivery is not read here.
+  // Palette delivery (modes 1 to 3) is not built: only 32-bit pixels are delivered.
   if ((request.flags & kDeliveryModeMask) != 0) return fail();
   // A name that does not fit the record's field is no source.
   if (!name || !copyName(file->name, name) || request.paletteFile.size() > kLongestName) return fail();
