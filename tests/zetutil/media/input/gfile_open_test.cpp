@@ -139,6 +139,9 @@ TEST(GFileOpen, DetectsByContentAndAddsMissingExtensions) {
   writeStill(dir.file("shot.tga"), "tga", 4, 3);
   writeStill(dir.file("shot.dat"), "bmp", 4, 3);
   writeIndexedStill(dir.file("pic.pcx"), "pcx", 4, 3);
+  writeStill(dir.file("pic.tif"), "tiff", 4, 3);
+  writeStill(dir.file("photo.jpg"), "jpeg", 4, 3);
+  writeIndexedStill(dir.file("anim.gif"), "gif", 4, 3);
   struct Case {
     std::string name;
     std::uint32_t type;
@@ -147,6 +150,9 @@ TEST(GFileOpen, DetectsByContentAndAddsMissingExtensions) {
       {dir.file("shot"), 7, "TGA still image"},
       {dir.file("shot.dat"), 3, "BMP still image"},
       {dir.file("pic.pcx"), 9, "PCX still image"},
+      {dir.file("pic.tif"), 5, "TIF still image"},
+      {dir.file("photo.jpg"), 6, "JPEG still image"},
+      {dir.file("anim.gif"), 4, "GIF still image"},
       {writeMovie(dir.file("movie.bin"), 3), 131, "Movra"},
   };
   for (const Case& c : cases) {
@@ -481,6 +487,23 @@ TEST(GFileOpen, MovieInsideAnExecutable) {
 
 void faultOnFrame50(std::uint32_t frame) {
   if (frame == 50) throw std::runtime_error("fault injected");
+}
+
+void faultAlways(std::uint32_t) { throw std::runtime_error("fault injected"); }
+
+TEST(GFileGet, FaultReadingAStillDeliversBlack) {
+  zet::testing::TempDir dir;
+  writeStill(dir.file("pic.bmp"), "bmp", 3, 2);
+  zet::setFetchFaultProbe(faultAlways);
+  GFile* file = open(dir.file("pic.bmp"));
+  ASSERT_NE(file, nullptr);
+  ASSERT_TRUE(get(file));
+  zet::setFetchFaultProbe(nullptr);
+  EXPECT_EQ(pixelAt(file, 1, 1), 0u);
+  EXPECT_TRUE(said(4, "Crashed while reading this file (possibly corrupted)!!\n\nThe Zet Video Tools will attempt to "
+                      "work around the crash."));
+  EXPECT_TRUE(said(0, "Crash while reading input file..."));
+  GFileClose(file);
 }
 
 TEST(GFileGet, FaultOnFrame50RepeatsFrame49AndWarnsOnce) {
