@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <iterator>
+#include <memory>
 #include <new>
 #include <string>
 
@@ -93,15 +94,16 @@ std::uint8_t reportStatus(const OpenRequest& request, std::uint32_t level, const
 }
 
 GFile* openSource(const char* name, const OpenRequest& request) {
-  GFilePrivate* state = new (std::nothrow) GFilePrivate;
+  // Owned here until the open succeeds, so that a failure, or an exception
+  // on the way, frees the record and closes what it opened.
+  std::unique_ptr<GFilePrivate> state(new (std::nothrow) GFilePrivate);
   if (!state) return nullptr;
   GFile* file = &state->head;
-  file->internal = state;
+  file->internal = state.get();
   state->request = request;
   const char* shownName = name ? name : "";
-  auto fail = [&] {
+  auto fail = [&]() -> GFile* {
     reportStatus(request, 2, kErrorOpening, shownName);
-    closeSource(file);
     return nullptr;
   };
   // Palette delivery (modes 1 to 3) is not built: only 32-bit pixels are delivered.
@@ -114,16 +116,15 @@ GFile* openSource(const char* name, const OpenRequest& request) {
 
   if (isListName(name)) {
     const ListOpening opening = openList(*state, name);
-    if (opening == ListOpening::Reported) {
-      closeSource(file);
-      return nullptr;
-    }
+    if (opening == ListOpening::Reported) return nullptr;
     if (opening == ListOpening::Refused || !planFrames(*state)) return fail();
+    state.release();
     return file;
   }
   if (!detectSource(*state, name) || !planFrames(*state)) return fail();
   file->file_size = fileSizeOf(state->acceptedName.c_str());
   if (file->type == kTypeAvi && file->file_size >= kLargeAviBytes) reportStatus(request, 4, "%s", kLargeAviWarning);
+  state.release();
   return file;
 }
 
@@ -149,14 +150,14 @@ void resetSource(GFile* file) {
   }
 }
 
-void closeSource(GFile* file) {
-  GFileState& state = stateOf(file);
-  if (state.flic) flicClose(state.flic);
-  if (state.movra) MovraReaderClose(state.movra);
-  if (state.executable != platform::kInvalidFile) platform::closeFile(state.executable);
-  if (state.avi) closeAviReader(state.avi);
-  if (state.list) closeList(state);
-  delete file->internal;
+GFileState::~GFileState() {
+  if (flic) flicClose(flic);
+  if (movra) MovraReaderClose(movra);
+  if (executable != platform::kInvalidFile) platform::closeFile(executable);
+  if (avi) closeAviReader(avi);
+  if (list) closeList(*this);
 }
+
+void closeSource(GFile* file) { delete file->internal; }
 
 }  // namespace zet

@@ -72,6 +72,12 @@ struct OpenRequest {
 };
 
 struct GFileState {
+  GFileState() = default;
+  GFileState(const GFileState&) = delete;
+  GFileState& operator=(const GFileState&) = delete;
+  // Closes the serving reader, the executable's file and the list's entry.
+  ~GFileState();
+
   GFile head{};
   OpenRequest request;
   std::string acceptedName;  // the file the serving reader opened (with an added extension)
