@@ -4,7 +4,6 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <string_view>
 
 #include "platform/file.h"
@@ -114,12 +113,10 @@ bool tryExecutable(GFileState& state, const std::string& name) {
 enum class AviAttempt { Accepted, NoDecoder, NotOpened };
 
 AviAttempt tryAvi(GFileState& state, const std::string& name) {
-  std::unique_ptr<avi::AviReader> reader;
-  std::string reason;
-  const avi::AviOpenResult result = avi::AviReader::open(name.c_str(), reader, reason);
-  if (result == avi::AviOpenResult::NoDecoder) return AviAttempt::NoDecoder;
-  if (result != avi::AviOpenResult::Opened) return AviAttempt::NotOpened;
-  state.avi = reader.release();
+  bool streamWithoutDecoder = false;
+  if (!openAviReader(state, name, streamWithoutDecoder)) {
+    return streamWithoutDecoder ? AviAttempt::NoDecoder : AviAttempt::NotOpened;
+  }
   const avi::AviVideoStream& video = state.avi->video();
   GFile& head = state.head;
   setType(head, kTypeAvi, "AVI");
@@ -204,14 +201,13 @@ MovraReader* openMovraReader(const GFileState& state) {
   return MovraReaderOpen(state.acceptedName.c_str(), kMovraOpenFlags);
 }
 
-avi::AviReader* openAviReader(const std::string& name) {
-  std::unique_ptr<avi::AviReader> reader;
-  std::string reason;
-  if (avi::AviReader::open(name.c_str(), reader, reason) != avi::AviOpenResult::Opened) return nullptr;
-  return reader.release();
+bool openAviReader(GFileState& state, const std::string& name, bool& streamWithoutDecoder) {
+  const avi::AviOpenResult result = avi::AviReader::open(name.c_str(), state.avi, state.aviOpenReason);
+  streamWithoutDecoder = result == avi::AviOpenResult::NoDecoder;
+  if (result == avi::AviOpenResult::Opened) return true;
+  state.avi.reset();
+  return false;
 }
-
-void closeAviReader(avi::AviReader* reader) { delete reader; }
 
 bool detectSource(GFileState& state, const std::string& name) {
   if (hasExtension(name) && !fileOpensForReading(name)) return false;

@@ -17,8 +17,9 @@ bool detectSource(GFileState& state, const std::string& name);
 // executable; also used to open it again after a fault.
 MovraReader* openMovraReader(const GFileState& state);
 
-// The AVI reader on `name` when its video stream decodes; null otherwise.
-avi::AviReader* openAviReader(const std::string& name);
-void closeAviReader(avi::AviReader* reader);
+// Opens the AVI reader on `name` into `state.avi`, which keeps it only when
+// its video stream decodes. Everything the open allocates is the record's,
+// so a fault inside it leaks nothing.
+bool openAviReader(GFileState& state, const std::string& name, bool& streamWithoutDecoder);
 
 }  // namespace zet

@@ -1,4 +1,8 @@
 // AVI frames: decoded by the AVI reader into a bottom-up bitmap.
+#include <algorithm>
+#include <limits>
+#include <memory>
+
 #include "zetutil/media/avi/avi_reader.h"
 #include "zetutil/media/input/gfile_detect.h"
 #include "zetutil/media/input/gfile_fault_report.h"
@@ -18,10 +22,13 @@ bool fetchAviFrame(GFileState& state) {
     head.frame_bytes = static_cast<std::uint32_t>(head.file_size / head.source_frames);
     // The reader's state is unknown after the fault: it is opened afresh,
     // and reads by frame number, so the next fetch goes on after this one.
-    avi::AviReader* faultedReader = state.avi;
-    state.avi = nullptr;
-    faulted([&] { closeAviReader(faultedReader); });
-    if (faulted([&] { state.avi = openAviReader(state.acceptedName); }) || !state.avi) state.readerLost = true;
+    std::unique_ptr<avi::AviReader> faultedReader = std::move(state.avi);
+    faulted([&] { faultedReader.reset(); });
+    bool reopened = false;
+    bool streamWithoutDecoder = false;
+    if (faulted([&] { reopened = openAviReader(state, state.acceptedName, streamWithoutDecoder); }) || !reopened) {
+      state.readerLost = true;
+    }
     state.repeatDelivered = true;
     return false;
   }
@@ -29,7 +36,8 @@ bool fetchAviFrame(GFileState& state) {
     state.repeatDelivered = true;
     return false;
   }
-  head.frame_bytes = static_cast<std::uint32_t>(std::min<std::uint64_t>(state.avi->frameBytes(frame), UINT32_MAX));
+  head.frame_bytes = static_cast<std::uint32_t>(
+      std::min<std::uint64_t>(state.avi->frameBytes(frame), std::numeric_limits<std::uint32_t>::max()));
   const still::ImageDescriptor& picture = state.avi->picture();
   const bool indexed = picture.bits() <= 8;
   bool paletteChanged = false;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "zetutil/core/file_name_helpers.h"
+#include "zetutil/media/avi/avi_reader.h"
 #include "zetutil/media/flic/flic_reader.h"
 #include "zetutil/media/input/gfile_detect.h"
 #include "zetutil/media/input/gfile_list_source.h"
@@ -154,7 +155,6 @@ GFileState::~GFileState() {
   if (flic) flicClose(flic);
   if (movra) MovraReaderClose(movra);
   if (executable != platform::kInvalidFile) platform::closeFile(executable);
-  if (avi) closeAviReader(avi);
   if (list) closeList(*this);
 }
 

@@ -90,9 +90,8 @@ struct GFileState {
   FlicReaderRecord* flic = nullptr;
   MovraReader* movra = nullptr;
   std::unique_ptr<RawFrameReader> raw;
-  // Owned: released at close (not a unique_ptr, so the reader's type need
-  // not be complete wherever the record is).
-  avi::AviReader* avi = nullptr;
+  std::unique_ptr<avi::AviReader> avi;
+  std::string aviOpenReason;
   // A movie inside an executable: the file stays open for the reader.
   platform::FileHandle executable = platform::kInvalidFile;
   std::uint64_t movieOffset = 0;
