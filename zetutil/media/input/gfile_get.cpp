@@ -1,7 +1,6 @@
 #include "zetutil/media/input/gfile_get.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 
 #include "zetutil/media/input/gfile_fetch.h"
@@ -49,11 +48,6 @@ ScalingFilter scalingFilterOf(std::uint32_t flags) {
   return ScalingFilter::kCubic;
 }
 
-bool anyColourFilter(const ColourFilterSettings& settings) {
-  return settings.denoise != 0 || settings.contrast != 0 || settings.brightness != 100 ||
-         std::abs(settings.gamma - 1.0f) > 0.0001f || settings.blackClamp != 0;
-}
-
 // The stages that the open and `filters` ask for between a fetched frame
 // of `source` size and the scaled picture.
 struct StagePlan {
@@ -69,7 +63,7 @@ StagePlan planStages(const GFileState& state, const FrameFilters& filters, Frame
   StagePlan stages;
   stages.scaling = planScaling(source, scaled, filters.smoothing & 0xFFFF, filters.smoothing >> 16, blendOnly(flags));
   stages.deinterlacing = deinterlaces(flags, scaled.height);
-  stages.colouring = anyColourFilter(filters.colours);
+  stages.colouring = anyColourFilterAsked(filters.colours);
   return stages;
 }
 

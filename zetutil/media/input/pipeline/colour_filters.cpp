@@ -10,11 +10,13 @@ namespace {
 
 std::uint8_t saturated(std::int64_t v) { return static_cast<std::uint8_t>(std::clamp<std::int64_t>(v, 0, 255)); }
 
+bool gammaAskedFor(float gamma) { return std::fabs(double{gamma} - 1.0) > 0.0001; }
+
 }  // namespace
 
 // The table is the same result as the per-pixel power, for 256 calls of pow.
 bool gammaTable(float gamma, ChannelTable& table) {
-  if (!(std::fabs(double{gamma} - 1.0) > 0.0001)) return false;
+  if (!gammaAskedFor(gamma)) return false;
   for (int c = 0; c < 256; ++c) {
     const double v = std::round(std::pow(static_cast<float>(c) * (1.0f / 255.0f), double{gamma}) * 255.0);
     // A power of 0 to a negative exponent is infinite, and pow of an
@@ -57,6 +59,11 @@ void applyBlackClamp(std::int32_t level, const std::uint32_t* source, std::uint3
                       std::int32_t(p & 0xFF) <= level;
     destination[i] = dark ? p & 0xFF000000u : p;
   }
+}
+
+bool anyColourFilterAsked(const ColourFilterSettings& settings) {
+  return gammaAskedFor(settings.gamma) || settings.blackClamp != 0 || settings.contrast != 0 ||
+         settings.brightness != 100 || settings.denoise != 0;
 }
 
 void runColourFilters(const ColourFilterSettings& settings, WorkFrames& frames, std::uint32_t width,

@@ -31,6 +31,9 @@ void applyChannelTable(const ChannelTable& table, const std::uint32_t* source, s
                        std::size_t pixels);
 void applyBlackClamp(std::int32_t level, const std::uint32_t* source, std::uint32_t* destination, std::size_t pixels);
 
+// Whether `settings` ask for any filter: when none is, the stage is left out.
+bool anyColourFilterAsked(const ColourFilterSettings& settings);
+
 // Runs the filters that `settings` ask for on the `width` x `height`
 // pixels of `frames.current()`; the result is `frames.current()` again.
 void runColourFilters(const ColourFilterSettings& settings, WorkFrames& frames, std::uint32_t width,
