@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "zetutil/media/input/open_flags.h"
 #include "zetutil/media/input/pipeline/colour_filters.h"
 #include "zetutil/media/input/pipeline/deinterlace.h"
 #include "zetutil/media/input/pipeline/frame_view.h"
@@ -63,7 +64,7 @@ void BM_InputDeinterlaceAndFilters(benchmark::State& state) {
   settings.blackClamp = 16;
   for (auto _ : state) {
     zet::deinterlace(source.data(), frames.current(), kWidth, kHeight,
-                     zet::kDeinterlaceEven | zet::kDeinterlaceBlend);
+                     zet::kOpenEvenLines | zet::kOpenBlendFields);
     zet::runColourFilters(settings, frames, kWidth, kHeight);
     benchmark::DoNotOptimize(frames.current());
     benchmark::ClobberMemory();

@@ -6,16 +6,11 @@
 
 #include "zetutil/core/number_helpers.h"
 #include "zetutil/core/switch_helpers.h"
+#include "zetutil/media/input/open_flags.h"
 
 namespace zet {
 namespace {
 
-constexpr std::uint32_t kAlphaFlag = 0x100;
-constexpr std::uint32_t kBoxFilterFlag = 0x8000;
-constexpr std::uint32_t kLinearFilterFlag = 0x4000;
-constexpr std::uint32_t kEvenLinesFlag = 0x800;
-constexpr std::uint32_t kOddLinesFlag = 0x1000;
-constexpr std::uint32_t kBlendFieldsFlag = 0x2000;
 constexpr std::uint32_t kDefaultFramesPerPalette = 65536;
 constexpr std::uint32_t kPaletteEntries = 256;
 
@@ -69,21 +64,21 @@ void readGamma(char* line, float* target) {
 std::uint32_t openFlagsOfSwitches(std::int32_t z, std::int32_t interlace) {
   std::uint32_t flags = 0;
   if (z >= 1000) {
-    flags |= kAlphaFlag;
+    flags |= kOpenWantAlpha;
     z %= 1000;
   }
   if (z >= 200) {
-    flags |= kBoxFilterFlag;
+    flags |= kOpenBoxFilter;
     z %= 200;
   } else if (z >= 100) {
-    flags |= kLinearFilterFlag;
+    flags |= kOpenLinearFilter;
     z -= 100;
   }
-  flags |= static_cast<std::uint32_t>(z) & 7;
+  flags |= static_cast<std::uint32_t>(z) & kOpenPaletteModeMask;
   const std::uint32_t field = static_cast<std::uint32_t>(interlace);
-  if ((field & 7) == 1) flags |= kEvenLinesFlag;
-  if ((field & 7) == 2) flags |= kOddLinesFlag;
-  if (field & 8) flags |= kBlendFieldsFlag;
+  if ((field & 7) == 1) flags |= kOpenEvenLines;
+  if ((field & 7) == 2) flags |= kOpenOddLines;
+  if (field & 8) flags |= kOpenBlendFields;
   return flags;
 }
 

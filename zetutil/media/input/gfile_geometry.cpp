@@ -48,8 +48,8 @@ std::optional<PictureSize> scaledPictureSize(PictureSize source, std::int32_t sc
     width = scaledSide(source.width, scaleWidth);
     height = scaledSide(source.height, scaleHeight);
   }
-  width = halvedOrOne(width, (flags & kHalveWidthFlag) != 0);
-  height = halvedOrOne(height, (flags & kHalveHeightFlag) != 0);
+  width = halvedOrOne(width, (flags & kOpenHalveWidth) != 0);
+  height = halvedOrOne(height, (flags & kOpenHalveHeight) != 0);
   if (!sizeWithinInputLimits(width, height)) return std::nullopt;
   return PictureSize{static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height)};
 }

@@ -3,6 +3,8 @@
 // window.
 #pragma once
 
+#include "zetutil/media/input/open_flags.h"
+
 #include <cstdint>
 #include <optional>
 
@@ -19,8 +21,6 @@ inline constexpr std::uint32_t kMaxInputSide = 32768;
 inline constexpr std::uint64_t kMaxInputPixels = std::uint64_t{1} << 27;
 
 // The open flags that halve the scaled size.
-inline constexpr std::uint32_t kHalveHeightFlag = 0x200;
-inline constexpr std::uint32_t kHalveWidthFlag = 0x400;
 
 bool sizeWithinInputLimits(std::uint64_t width, std::uint64_t height);
 

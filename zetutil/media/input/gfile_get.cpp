@@ -5,6 +5,7 @@
 
 #include "zetutil/media/input/gfile_fetch.h"
 #include "zetutil/media/input/gfile_rates.h"
+#include "zetutil/media/input/open_flags.h"
 #include "zetutil/media/input/pipeline/deinterlace.h"
 #include "zetutil/media/input/pipeline/row_converters.h"
 #include "zetutil/media/input/pipeline/scaling_plan.h"
@@ -12,8 +13,6 @@
 namespace zet {
 namespace {
 
-constexpr std::uint32_t kLinearFilterFlag = 0x4000;
-constexpr std::uint32_t kBoxFilterFlag = 0x8000;
 
 // A count of source frames as output frames: count x rate / play rate.
 std::int64_t atOutputRate(const GFile& head, std::uint64_t count) {
@@ -43,8 +42,8 @@ bool needsAnotherFetch(const GFile& head) {
 }
 
 ScalingFilter scalingFilterOf(std::uint32_t flags) {
-  if (flags & kBoxFilterFlag) return ScalingFilter::kBox;
-  if (flags & kLinearFilterFlag) return ScalingFilter::kLinear;
+  if (flags & kOpenBoxFilter) return ScalingFilter::kBox;
+  if (flags & kOpenLinearFilter) return ScalingFilter::kLinear;
   return ScalingFilter::kCubic;
 }
 

@@ -9,6 +9,7 @@
 #include "zetutil/media/input/gfile_list_source.h"
 #include "zetutil/media/input/gfile_open.h"
 #include "zetutil/media/input/gfile_rates.h"
+#include "zetutil/media/input/open_flags.h"
 
 namespace zet {
 namespace {
@@ -16,7 +17,8 @@ namespace {
 // Passes over the list in which no entry opened before a list fetch gives up.
 constexpr int kListRetries = 2;
 // The open flags that scale or de-interlace: entries do both themselves.
-constexpr std::uint32_t kEntryOnlyFlags = 0x200 | 0x400 | 0x800 | 0x1000 | 0x2000;
+constexpr std::uint32_t kEntryOnlyFlags =
+    kOpenHalveHeight | kOpenHalveWidth | kOpenEvenLines | kOpenOddLines | kOpenBlendFields;
 
 // The name a list is known by in the chain of open lists.
 std::string listKey(const std::string& name) {

@@ -14,6 +14,7 @@
 #include "zetutil/media/input/gfile_detect.h"
 #include "zetutil/media/input/gfile_list_source.h"
 #include "zetutil/media/input/gfile_rates.h"
+#include "zetutil/media/input/open_flags.h"
 #include "zetutil/movra/reader/movra_reader.h"
 
 namespace zet {
@@ -108,11 +109,11 @@ GFile* openSource(const char* name, const OpenRequest& request) {
     return nullptr;
   };
   // Palette delivery (modes 1 to 3) is not built: only 32-bit pixels are delivered.
-  if ((request.flags & kDeliveryModeMask) != 0) return fail();
+  if ((request.flags & kOpenPaletteModeMask) != 0) return fail();
   // A name that does not fit the record's field is no source.
   if (!name || !copyName(file->name, name) || request.paletteFile.size() > kLongestName) return fail();
   file->true_color = 1;
-  file->want_alpha = (request.flags & kWantAlphaFlag) ? 1 : 0;
+  file->want_alpha = (request.flags & kOpenWantAlpha) ? 1 : 0;
   file->flags = request.flags;
 
   if (isListName(name)) {

@@ -18,6 +18,7 @@
 #include "zetutil.h"
 #include "zetutil/media/input/gfile_geometry.h"
 #include "zetutil/media/input/gfile_list.h"
+#include "zetutil/media/input/open_flags.h"
 #include "zetutil/media/input/raw_frames.h"
 #include "zetutil/media/input/pipeline/frame_view.h"
 #include "zetutil/media/input/pipeline/resampler.h"
@@ -50,10 +51,6 @@ enum GFileType : std::uint32_t {
   kTypeRla = 132,
   kTypeList = 256,
 };
-
-// Open flags.
-inline constexpr std::uint32_t kDeliveryModeMask = 7;
-inline constexpr std::uint32_t kWantAlphaFlag = 0x100;
 
 // What the caller asked for at open, kept for reset and for list entries.
 struct OpenRequest {

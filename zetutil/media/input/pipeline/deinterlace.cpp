@@ -1,3 +1,4 @@
+#include "zetutil/media/input/open_flags.h"
 #include "zetutil/media/input/pipeline/deinterlace.h"
 
 #include <cstddef>
@@ -22,18 +23,18 @@ std::uint32_t average(std::uint32_t a, std::uint32_t b) { return (a & b) + (((a 
 }  // namespace
 
 bool deinterlaces(std::uint32_t flags, std::uint32_t height) {
-  return (flags & (kDeinterlaceEven | kDeinterlaceOdd)) != 0 && height >= 2;
+  return (flags & (kOpenEvenLines | kOpenOddLines)) != 0 && height >= 2;
 }
 
 bool blendOnly(std::uint32_t flags) {
-  return (flags & (kDeinterlaceEven | kDeinterlaceOdd | kDeinterlaceBlend)) == kDeinterlaceBlend;
+  return (flags & (kOpenEvenLines | kOpenOddLines | kOpenBlendFields)) == kOpenBlendFields;
 }
 
 void deinterlace(const std::uint32_t* source, std::uint32_t* destination, std::uint32_t width, std::uint32_t height,
                  std::uint32_t flags) {
-  const std::uint32_t firstKept = (flags & kDeinterlaceOdd) != 0 ? 1 : 0;
+  const std::uint32_t firstKept = (flags & kOpenOddLines) != 0 ? 1 : 0;
   const std::uint32_t keptRows = (height - firstKept + 1) / 2;
-  const bool blend = (flags & kDeinterlaceBlend) != 0;
+  const bool blend = (flags & kOpenBlendFields) != 0;
   const std::size_t rowPixels = width;
   auto sourceRow = [&](std::uint32_t y) { return source + y * rowPixels; };
   auto outRow = [&](std::uint32_t y) { return destination + y * rowPixels; };

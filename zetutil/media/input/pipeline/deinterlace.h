@@ -5,12 +5,9 @@
 
 #include <cstdint>
 
-namespace zet {
+#include "zetutil/media/input/open_flags.h"
 
-// The de-interlace bits of the open flags.
-inline constexpr std::uint32_t kDeinterlaceEven = 0x800;
-inline constexpr std::uint32_t kDeinterlaceOdd = 0x1000;  // wins over even when both are set
-inline constexpr std::uint32_t kDeinterlaceBlend = 0x2000;
+namespace zet {
 
 // Whether `flags` de-interlace a frame `height` rows high: a field is
 // chosen and the frame has two rows at least.

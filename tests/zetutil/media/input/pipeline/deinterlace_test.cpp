@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "zetutil/media/input/open_flags.h"
 #include "zetutil/media/input/pipeline/deinterlace.h"
 
 namespace zet {
@@ -24,13 +25,13 @@ TEST(Deinterlace, KeptFieldMovesUpAndRowsBetweenAreAveraged) {
     std::vector<std::uint32_t> expected;
   };
   const Case cases[] = {
-      {"odd field, 4 rows", {rows.begin(), rows.begin() + 4}, kDeinterlaceOdd,
+      {"odd field, 4 rows", {rows.begin(), rows.begin() + 4}, kOpenOddLines,
        {0x10101010, 0x20202020, 0x31313131, 0x31313131}},
-      {"even field, 4 rows", {rows.begin(), rows.begin() + 4}, kDeinterlaceEven,
+      {"even field, 4 rows", {rows.begin(), rows.begin() + 4}, kOpenEvenLines,
        {0x00000000, 0x10101010, 0x20202020, 0x20202020}},
-      {"even field, 5 rows", rows, kDeinterlaceEven, {0x00000000, 0x10101010, 0x20202020, 0x30303030, 0x40404040}},
-      {"odd field, 5 rows", rows, kDeinterlaceOdd, {0x10101010, 0x20202020, 0x31313131, 0x31313131, 0x31313131}},
-      {"odd wins over even", {rows.begin(), rows.begin() + 2}, kDeinterlaceEven | kDeinterlaceOdd,
+      {"even field, 5 rows", rows, kOpenEvenLines, {0x00000000, 0x10101010, 0x20202020, 0x30303030, 0x40404040}},
+      {"odd field, 5 rows", rows, kOpenOddLines, {0x10101010, 0x20202020, 0x31313131, 0x31313131, 0x31313131}},
+      {"odd wins over even", {rows.begin(), rows.begin() + 2}, kOpenEvenLines | kOpenOddLines,
        {0x10101010, 0x10101010}},
   };
   for (const Case& c : cases) EXPECT_EQ(deinterlaced(c.input, c.flags), c.expected) << c.name;
@@ -43,16 +44,16 @@ TEST(Deinterlace, BlendMixesEachKeptRowWithTheOtherFieldBelowOrAboveAtTheEnd) {
   const std::uint32_t mixed1 = 0x02000003;  // (0 + 8) / 4, (12 + 1) / 4
   const std::uint32_t mixed3 = 0x32303030;  // (192 + 8) / 4 = 50, (192 + 0) / 4, (192 + 1) / 4
   const std::uint32_t between = 0x1A181819;  // (2 + 50) / 2, (0 + 48) / 2, (3 + 48) / 2
-  EXPECT_EQ(deinterlaced(rows, kDeinterlaceOdd | kDeinterlaceBlend),
+  EXPECT_EQ(deinterlaced(rows, kOpenOddLines | kOpenBlendFields),
             (std::vector<std::uint32_t>{mixed1, between, mixed3, mixed3}));
 }
 
 TEST(Deinterlace, AppliesOnlyWithAFieldAndTwoRows) {
-  EXPECT_TRUE(deinterlaces(kDeinterlaceEven, 2));
-  EXPECT_FALSE(deinterlaces(kDeinterlaceOdd, 1));
-  EXPECT_FALSE(deinterlaces(kDeinterlaceBlend, 100));
-  EXPECT_TRUE(blendOnly(kDeinterlaceBlend));
-  EXPECT_FALSE(blendOnly(kDeinterlaceBlend | kDeinterlaceEven));
+  EXPECT_TRUE(deinterlaces(kOpenEvenLines, 2));
+  EXPECT_FALSE(deinterlaces(kOpenOddLines, 1));
+  EXPECT_FALSE(deinterlaces(kOpenBlendFields, 100));
+  EXPECT_TRUE(blendOnly(kOpenBlendFields));
+  EXPECT_FALSE(blendOnly(kOpenBlendFields | kOpenEvenLines));
 }
 
 }  // namespace
