@@ -140,4 +140,24 @@ TEST_F(MovraFramesTest, FailuresAndUsage) {
   }
 }
 
+// The output rule of every tool: never over the source, never over an
+// existing file unasked (standard input is no terminal here, so no question).
+TEST_F(MovraFramesTest, GetNeverWritesOverItsSourceNorAnExistingFileUnasked) {
+  const std::string source = writeMovie(2);
+  const std::string movie = readFile(source);
+  auto result = run("get " + source + " " + source + " --overwrite");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.err.find("clip.mvr"), std::string::npos) << result.err;
+  EXPECT_EQ(readFile(source), movie);
+
+  const std::string out = dir_.file("out.bgra");
+  writeFile(out, "keep");
+  result = run("get " + source + " " + out);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(readFile(out), "keep");
+  result = run("get " + source + " " + out + " --overwrite");
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(readFile(out).size(), 2u * 16 * 16 * 4);
+}
+
 }  // namespace

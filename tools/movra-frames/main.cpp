@@ -2,16 +2,20 @@
 // (info), or writes every frame GFileGet delivers to a file (get).
 //
 //   movra-frames info SOURCE [SWITCHES...]
-//   movra-frames get SOURCE OUT [--reset] [SWITCHES...]
+//   movra-frames get SOURCE OUT [--reset] [--overwrite] [SWITCHES...]
 //
 // SWITCHES are the common input switches (/S, /E, /Z, /F, ...), joined by
 // single blanks and read by GFileCommandLine.
-#include <cstdio>
+#include <CLI/CLI.hpp>
+
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "tools/common/exit_status.h"
+#include "tools/common/output_file.h"
+#include "tools/common/output_guard.h"
 #include "tools/common/tool_main.h"
 #include "tools/movra-frames/input_switches.h"
 #include "tools/movra-frames/record_json.h"
@@ -21,10 +25,6 @@ namespace {
 using namespace zet::frames_tool;
 namespace tool = zet::tool;
 
-constexpr const char* kUsageText =
-    "usage: movra-frames info SOURCE [SWITCHES...]\n"
-    "       movra-frames get SOURCE OUT [--reset] [SWITCHES...]";
-
 Messages messages;
 
 std::uint8_t ZET_CALL recordMessage(const char* text, std::uint32_t level) {
@@ -33,40 +33,11 @@ std::uint8_t ZET_CALL recordMessage(const char* text, std::uint32_t level) {
 }
 
 struct Arguments {
-  std::string verb, source, out;
+  std::string source, out;
   bool reset = false;
-  std::string switches;
+  bool overwrite = false;
+  std::vector<std::string> switches;
 };
-
-// Empty for a command line that is not understood.
-std::optional<Arguments> readArguments(int argc, char** argv) {
-  std::vector<std::string> positional;
-  Arguments arguments;
-  for (int i = 1; i < argc; ++i) {
-    const std::string argument = argv[i];
-    const std::size_t wanted = !positional.empty() && positional[0] == "get" ? 3 : 2;
-    if (argument.rfind("--", 0) == 0) {
-      if (argument != "--reset" || positional.empty() || positional[0] != "get") return std::nullopt;
-      arguments.reset = true;
-    } else if (positional.size() < wanted) {
-      positional.push_back(argument);
-    } else {
-      arguments.switches += (arguments.switches.empty() ? "" : " ") + argument;
-    }
-  }
-  if (positional.empty()) return std::nullopt;
-  arguments.verb = positional[0];
-  if (arguments.verb == "info" && positional.size() == 2) {
-    arguments.source = positional[1];
-    return arguments;
-  }
-  if (arguments.verb == "get" && positional.size() == 3) {
-    arguments.source = positional[1];
-    arguments.out = positional[2];
-    return arguments;
-  }
-  return std::nullopt;
-}
 
 GFile* openSource(const Arguments& arguments, const InputSwitches& s) {
   return GFileOpen(arguments.source.c_str(), s.flags, s.forcedNumerator, s.forcedDenominator, s.adjustedNumerator,
@@ -79,7 +50,7 @@ void print(const Json& json) {
   std::cout << json.dump(2, ' ', false, Json::error_handler_t::replace) << '\n';
 }
 
-int info(const Arguments& arguments, const InputSwitches& switches) {
+int printInfo(const Arguments& arguments, const InputSwitches& switches) {
   GFile* file = openSource(arguments, switches);
   Json out;
   out["opened"] = file != nullptr;
@@ -92,17 +63,21 @@ int info(const Arguments& arguments, const InputSwitches& switches) {
 
 // The delivered frame as the file stores it: 32-bit pixels B, G, R, A, or
 // the palette and the indices; rows top-down without padding.
-bool appendFrame(std::FILE* out, const GFile& file) {
+bool appendFrame(tool::OutputFile& out, const GFile& file) {
   const std::size_t pixelBytes = file.true_color ? 4 : 1;
-  if (!file.true_color && std::fwrite(file.palette, 1, sizeof file.palette, out) != sizeof file.palette) return false;
+  if (!file.true_color && !out.write(file.palette, sizeof file.palette)) return false;
   for (std::uint32_t y = 0; y < file.height; ++y) {
-    const std::size_t rowBytes = std::size_t{file.width} * pixelBytes;
-    if (std::fwrite(file.pixels + std::size_t{y} * file.pitch, 1, rowBytes, out) != rowBytes) return false;
+    if (!out.write(file.pixels + std::size_t{y} * file.pitch, std::size_t{file.width} * pixelBytes)) return false;
   }
   return true;
 }
 
-int get(const Arguments& arguments, const InputSwitches& switches) {
+int runGet(const Arguments& arguments, const InputSwitches& switches) {
+  std::vector<std::string> inputs{arguments.source};
+  if (switches.paletteFile[0] != '\0') inputs.emplace_back(switches.paletteFile);
+  if (const std::optional<std::string> refusal = tool::refuseOutput(arguments.out, inputs, arguments.overwrite)) {
+    return tool::fail(*refusal);
+  }
   GFile* file = openSource(arguments, switches);
   Json out;
   out["opened"] = file != nullptr;
@@ -111,8 +86,10 @@ int get(const Arguments& arguments, const InputSwitches& switches) {
     print(out);
     return tool::kFailed;
   }
-  std::FILE* frames = std::fopen(arguments.out.c_str(), "wb");
-  if (!frames) {
+  // Written beside OUT and moved over it at the end, also when a frame did
+  // not come: OUT then keeps the frames that came.
+  tool::OutputFile frames(arguments.out);
+  if (!frames.isOpen()) {
     GFileClose(file);
     return tool::fail("cannot create " + arguments.out);
   }
@@ -135,7 +112,7 @@ int get(const Arguments& arguments, const InputSwitches& switches) {
       written = appendFrame(frames, *file);
     } while (!file->last_frame && written);
   }
-  written = std::fclose(frames) == 0 && written;
+  written = frames.commit() && written;
   out["delivered"] = delivered;
   out["width"] = file->width;
   out["height"] = file->height;
@@ -152,24 +129,37 @@ int get(const Arguments& arguments, const InputSwitches& switches) {
 }
 
 int frames(int argc, char** argv) {
-  if (argc == 2 && std::string(argv[1]) == "--help") {
-    std::cout << kUsageText << "\n\nSWITCHES are media input's switches (/S /E /X /Y /W /H /( /) /: /{ /} /[ /~ /] "
-                 "/Z /; /Q /I /U /F /A /$ /T /D /&).\n"
-              << tool::kExitStatusHelp << '\n';
-    return tool::kFinished;
-  }
-  const std::optional<Arguments> arguments = readArguments(argc, argv);
-  if (!arguments) {
-    std::cerr << kUsageText << '\n';
-    return tool::kUsage;
-  }
-  const std::optional<InputSwitches> switches = readInputSwitches(arguments->switches);
+  CLI::App app{"Opens a source through media input and shows its record, or writes every frame it delivers.",
+               "movra-frames"};
+  app.get_formatter()->column_width(30);
+  app.require_subcommand(1);
+  // Media input's switches, which the tool joins by single blanks.
+  constexpr const char* kSwitchesHelp =
+      "media input's switches (/S /E /X /Y /W /H /( /) /: /{ /} /[ /~ /] /Z /; /Q /I /U /F /A /$ /T /D /&), "
+      "e.g. /S10 /E20 /A15";
+  Arguments arguments;
+  CLI::App* info = app.add_subcommand("info", "print the open record and the messages of the open as JSON");
+  info->add_option("SOURCE", arguments.source, "any source media input reads")->required();
+  info->add_option("SWITCHES", arguments.switches, kSwitchesHelp);
+
+  CLI::App* get = app.add_subcommand(
+      "get", "write every delivered frame to OUT (32-bit B, G, R, A, or the palette and indices; rows top-down) and "
+             "print what came as JSON");
+  get->add_option("SOURCE", arguments.source, "any source media input reads")->required();
+  get->add_option("OUT", arguments.out, "the frames, back to back")->required();
+  get->add_option("SWITCHES", arguments.switches, kSwitchesHelp);
+  get->add_flag("--reset", arguments.reset, "after the last frame, reset and deliver every frame again");
+  get->add_flag("--overwrite", arguments.overwrite, "replace OUT when it exists");
+
+  if (const std::optional<int> status = tool::parseCommandLine(app, argc, argv)) return *status;
+  std::string joined;
+  for (const std::string& word : arguments.switches) joined += (joined.empty() ? "" : " ") + word;
+  const std::optional<InputSwitches> switches = readInputSwitches(joined);
   if (!switches) {
-    std::cerr << "movra-frames: not a switch of media input in \"" << arguments->switches << "\"\n"
-              << kUsageText << '\n';
+    std::cerr << "movra-frames: not a switch of media input in \"" << joined << "\"\n";
     return tool::kUsage;
   }
-  return arguments->verb == "info" ? info(*arguments, *switches) : get(*arguments, *switches);
+  return info->parsed() ? printInfo(arguments, *switches) : get->parsed() ? runGet(arguments, *switches) : tool::kUsage;
 }
 
 }  // namespace
