@@ -1,11 +1,13 @@
 // A PE32 or PE32+ file made in code whose string block 1 holds given
 // strings: the fixture of the resource reader's tests and of the front end's
-// self-playing executables.
+// self-playing executables; and a real PE32+ linked by the MinGW binutils.
 #pragma once
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -88,6 +90,25 @@ inline Bytes makeExecutable(bool plus, const std::vector<std::u16string>& string
   put32(bytes, section + 20, kResources);
   if (bytes.size() < fileSize) bytes.resize(fileSize);
   return bytes;
+}
+
+// Links a PE32+ program whose string table holds `strings` (the lines of a
+// STRINGTABLE block, e.g. "3, \"play:65536\"") with the MinGW binutils, as
+// `folder`/player.exe. Nothing when they are not installed.
+inline std::optional<std::string> linkExecutable(const std::string& folder, const std::string& strings) {
+  if (std::system("command -v x86_64-w64-mingw32-windres >/dev/null 2>&1") != 0 ||
+      std::system("command -v x86_64-w64-mingw32-ld >/dev/null 2>&1") != 0) {
+    return std::nullopt;
+  }
+  const std::string script = folder + "/movie.rc";
+  const std::string object = folder + "/movie.o";
+  const std::string executable = folder + "/player.exe";
+  const std::string write = "printf 'STRINGTABLE\\nBEGIN\\n%s\\nEND\\n' '" + strings + "' > '" + script + "'";
+  const std::string link = write + " && x86_64-w64-mingw32-windres --preprocessor=cat '" + script + "' -O coff -o '" +
+                           object + "' && x86_64-w64-mingw32-ld --subsystem windows -e 0 '" + object + "' -o '" +
+                           executable + "'";
+  if (std::system(link.c_str()) != 0) return std::nullopt;
+  return executable;
 }
 
 }  // namespace zet::testing

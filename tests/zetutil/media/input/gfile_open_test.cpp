@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -482,6 +483,25 @@ TEST(GFileOpen, MovieInsideAnExecutable) {
   const std::vector<std::uint32_t> expected{movieFramePixel(movie, 1), movieFramePixel(movie, 2),
                                             movieFramePixel(movie, 3)};
   EXPECT_EQ(deliverAll(file), expected);
+  GFileClose(file);
+}
+
+// A real program linked by the MinGW binutils, the movie behind it at the
+// offset its string table names.
+TEST(GFileOpen, MovieInsideALinkedExecutable) {
+  zet::testing::TempDir dir;
+  const std::optional<std::string> linked = zet::testing::linkExecutable(dir.path().string(), "  3, \"play:65536\"");
+  if (!linked) GTEST_SKIP() << "the MinGW binutils (binutils-mingw-w64-x86-64) are not installed";
+  std::string program = zet::testing::readFile(*linked);
+  ASSERT_LT(program.size(), 65536u);
+  program.resize(65536, '\0');
+  const std::string movie = writeMovie(dir.file("clip.mvr"), 2);
+  writeBytes(*linked, program + zet::testing::readFile(movie));
+  GFile* file = open(*linked);
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(file->type, 131u);
+  EXPECT_STREQ(file->type_name, "Movra");
+  EXPECT_EQ(deliverAll(file), (std::vector<std::uint32_t>{movieFramePixel(movie, 1), movieFramePixel(movie, 2)}));
   GFileClose(file);
 }
 

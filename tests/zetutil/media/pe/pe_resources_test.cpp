@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -131,19 +130,11 @@ TEST(PeResources, EveryCutOfTheFileGivesTheOffsetOrNone) {
 }
 
 TEST(PeResources, ReadsALinkedPe32PlusFromItsFile) {
-  if (std::system("command -v x86_64-w64-mingw32-windres >/dev/null 2>&1") != 0 ||
-      std::system("command -v x86_64-w64-mingw32-ld >/dev/null 2>&1") != 0) {
-    GTEST_SKIP() << "the MinGW binutils (binutils-mingw-w64-x86-64) are not installed";
-  }
   testing::TempDir folder;
-  const std::string script = folder.file("movie.rc");
-  testing::writeFile(script, "STRINGTABLE\nBEGIN\n  0, \"Player\"\n  3, \"play:65536\"\nEND\n");
-  const std::string object = folder.file("movie.o");
-  const std::string executable = folder.file("player.exe");
-  const std::string link = "x86_64-w64-mingw32-windres --preprocessor=cat '" + script + "' -O coff -o '" + object +
-                           "' && x86_64-w64-mingw32-ld --subsystem windows -e 0 '" + object + "' -o '" +
-                           executable + "'";
-  ASSERT_EQ(std::system(link.c_str()), 0) << link;
+  const std::optional<std::string> linked =
+      testing::linkExecutable(folder.path().string(), "  0, \"Player\"\n  3, \"play:65536\"");
+  if (!linked) GTEST_SKIP() << "the MinGW binutils (binutils-mingw-w64-x86-64) are not installed";
+  const std::string& executable = *linked;
 
   std::string program = testing::readFile(executable);
   ASSERT_LT(program.size(), 65536u);
