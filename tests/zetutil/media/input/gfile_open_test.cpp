@@ -13,6 +13,7 @@
 #include "tests/support/executable_fixture.h"
 #include "tests/support/temp_dir.h"
 #include "tests/zetutil/media/avi/avi_test_file.h"
+#include "tests/zetutil/media/still/rla_fixture.h"
 #include "tests/zetutil/movra/support/coded_planes.h"
 #include "tests/zetutil/movra/support/movra_test_file.h"
 #include "zetutil.h"
@@ -484,6 +485,31 @@ TEST(GFileOpen, MovieInsideAnExecutable) {
                                             movieFramePixel(movie, 3)};
   EXPECT_EQ(deliverAll(file), expected);
   GFileClose(file);
+}
+
+// An RLA picture with a matte is a 32-bit still whose alpha comes only when
+// asked for.
+TEST(GFileOpen, RlaPictureWithItsMatte) {
+  zet::testing::TempDir dir;
+  const zet::still::ByteBuffer rla = zet::still::testing::rlaFile(
+      {.width = 4, .height = 1, .mattes = 1}, {{{255, 255, 255, 0}, {0, 128, 128, 0}, {7, 7, 7, 7}, {255, 0, 200, 200}}});
+  writeBytes(dir.file("shot.rla"), std::string(rla.begin(), rla.end()));
+  for (const std::uint32_t flags : {0u, 0x100u}) {
+    GFile* file = open(dir.file("shot"), {.flags = flags});  // ".rla" added
+    ASSERT_NE(file, nullptr) << flags;
+    EXPECT_EQ(file->type, 132u);
+    EXPECT_STREQ(file->type_name, "RLA still image");
+    EXPECT_EQ(file->bits, 32u);
+    EXPECT_EQ(file->has_alpha, 1u);
+    ASSERT_TRUE(get(file));
+    const std::uint32_t alpha[] = {255, 0, 200, 200};
+    const std::uint32_t colour[] = {0xFF0007, 0xFF8007, 0xFF8007, 0x000007};
+    for (std::uint32_t x = 0; x < 4; ++x) {
+      EXPECT_EQ(pixelAt(file, x, 0), (flags ? alpha[x] << 24 : 0u) | colour[x]) << flags << " " << x;
+    }
+    EXPECT_EQ(file->last_frame, 1u);
+    GFileClose(file);
+  }
 }
 
 // A real program linked by the MinGW binutils, the movie behind it at the
