@@ -349,6 +349,52 @@ ZET_EXPORT void ZET_CALL GFileCommandLine(char* commandLine, uint32_t* flags, in
 /* Movies of that platform component are not read here: nothing to shut down. */
 ZET_EXPORT void ZET_CALL ZetQTShutdown(void);
 
+/* ---- Huffman encoder -------------------------------------------------- */
+
+struct HuffTreePrivate;
+
+/* Counts 8-bit or 16-bit values, builds a prefix code from the counts,
+ * writes the code's description and then the codes to `output`, every bit
+ * field least significant bit first. `codes` and `lengths` have 256 or 65536
+ * entries: while counting, `codes` holds each value's count; after
+ * HuffStartEncode, its code, stored so that writing it least significant
+ * bit first sends the root's branch first. A length of 255 marks an escape
+ * that is never sent. `lasts` are the three most recent values of a 16-bit
+ * tree, most recent first; `escapes` counts how often each of them was hit
+ * while counting, then holds the three escape values. */
+typedef struct HuffTree {
+  uint32_t count;
+  uint32_t bits;
+  ZetFile output;
+  struct HuffTree* low_tree;
+  struct HuffTree* high_tree;
+  uint32_t lasts[3];
+  uint32_t escapes[3];
+  uint32_t* codes;
+  uint8_t* lengths;
+  uint32_t has_stats;
+  uint32_t too_deep;
+  struct HuffTreePrivate* internal;
+} HuffTree;
+
+/* A non-zero `byteTree` makes an 8-bit tree, 0 a 16-bit tree with its two
+ * byte trees. Null when memory runs out. */
+ZET_EXPORT HuffTree* ZET_CALL HuffOpen(int32_t byteTree);
+ZET_EXPORT void ZET_CALL HuffSetOutput(HuffTree* tree, ZetFile file);
+ZET_EXPORT void ZET_CALL HuffClose(HuffTree* tree);
+ZET_EXPORT void ZET_CALL HuffInitStats(HuffTree* tree);
+ZET_EXPORT void ZET_CALL HuffInitLasts(HuffTree* tree);
+ZET_EXPORT void ZET_CALL HuffAddStat(HuffTree* tree, uint32_t value);
+/* Builds the code and writes its description: 12 when nothing was counted,
+ * 20 for a single value, 16 + 8 x the internal nodes otherwise, and -1 when
+ * a code would be 31 bits or longer. The code is built before any bit is
+ * written, so after -1 the output and the counts are untouched and the
+ * caller may scale the counts down and call again. */
+ZET_EXPORT int32_t ZET_CALL HuffStartEncode(HuffTree* tree);
+/* Writes the value's code (or an escape's shorter code); the bit write's
+ * result. */
+ZET_EXPORT uint32_t ZET_CALL HuffEncode(HuffTree* tree, uint32_t value);
+
 /* ---- Colour conversion ------------------------------------------------ */
 
 /* A 4:2:0 picture in memory: the Y plane of `pitch` x `rows` bytes, then the
