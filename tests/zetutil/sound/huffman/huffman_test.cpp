@@ -178,6 +178,10 @@ std::vector<std::uint32_t> repeatingWords() {
 std::vector<CountSet> countSets() {
   std::vector<std::uint32_t> everyByte(256);
   for (std::uint32_t value = 0; value < 256; ++value) everyByte[value] = value;
+  // Only 65535 is left for an escape: the other two escapes find no free
+  // value and are never sent.
+  std::vector<std::uint32_t> everyWordButOne(65535);
+  for (std::uint32_t value = 0; value < 65535; ++value) everyWordButOne[value] = value;
   return {
       {"two bytes", true, {9, 200, 200, 9, 9}},
       {"every byte once", true, everyByte},
@@ -185,6 +189,7 @@ std::vector<CountSet> countSets() {
       {"two words", false, {0x1234, 0xABCD, 0x1234, 0x1234}},
       {"skewed words", false, randomValues(2, 20000, 65536)},
       {"repeating words", false, repeatingWords()},
+      {"every word but one", false, everyWordButOne},
   };
 }
 
