@@ -14,5 +14,9 @@ int readBmp(std::span<const std::uint8_t> file, ImageDescriptor& image, ImageDes
 // picture in RLE8 and is refused for other depths.
 int encodeBmp(const ImageDescriptor& image, std::int32_t option, ByteBuffer& out);
 int writeBmp(const char* name, const ImageDescriptor& image, std::int32_t option);
+// The rectangle's rows bottom-up as a BMP file (and an AVI frame) stores
+// them: padded rows, or RLE8 codes with an end-of-line code between rows
+// and the end-of-picture code last.
+void appendBmpPixelData(const ImageDescriptor& image, bool runLength, ByteBuffer& out);
 
 }  // namespace zet::still

@@ -9,34 +9,31 @@ namespace {
 
 constexpr std::uint32_t kHeadersBytes = 14 + 40;
 
-// The rectangle's rows bottom-up as stored: padded rows, or RLE8 codes with
-// an end-of-line code between rows and the end-of-picture code last.
-ByteBuffer pixelData(const ImageDescriptor& image, bool runLength) {
+}  // namespace
+
+void appendBmpPixelData(const ImageDescriptor& image, bool runLength, ByteBuffer& out) {
   const std::uint32_t width = image.rect.width();
   const std::uint32_t rows = image.rect.height();
-  ByteBuffer data;
   ByteBuffer row(paddedRowBytes(width, image.bits()));
   for (std::uint32_t y = rows; y-- > 0;) {
     copyRectangleRow(image, y, row);
     if (!runLength) {
-      data.insert(data.end(), row.begin(), row.end());
+      out.insert(out.end(), row.begin(), row.end());
       continue;
     }
-    appendRle8Row(std::span(row).first(width), data);
+    appendRle8Row(std::span(row).first(width), out);
     const auto& end = y == 0 ? kRleEndOfPicture : kRleEndOfLine;
-    data.insert(data.end(), std::begin(end), std::end(end));
+    out.insert(out.end(), std::begin(end), std::end(end));
   }
-  return data;
 }
-
-}  // namespace
 
 int encodeBmp(const ImageDescriptor& image, std::int32_t option, ByteBuffer& out) {
   if (const int result = checkWritable(image); result != kStillOk) return result;
   const bool runLength = option != 0;
   if (runLength && image.bits() != 8) return stillFail(kStillRefused, "RLE8 needs an 8-bit picture");
   const std::uint32_t entries = image.bits() <= 8 ? 1u << image.bits() : 0;
-  const ByteBuffer data = pixelData(image, runLength);
+  ByteBuffer data;
+  appendBmpPixelData(image, runLength, data);
   const std::uint32_t offset = kHeadersBytes + 4 * entries;
 
   ByteWriter writer{out};
