@@ -96,7 +96,7 @@ TEST(AviWriter, CodesMotionJpegFramesCloseToTheSource) {
     std::int32_t quality;
     double floor;
   };
-  for (const Case& c : {Case{32, 95, 36}, Case{32, 50, 30}, Case{8, 95, 28}}) {
+  for (const Case& c : {Case{32, 95, 40}, Case{32, 50, 34}, Case{8, 95, 40}}) {
     zet::testing::TempDir folder;
     const std::string name = folder.file("mjpg.avi");
     const TestMovie movie = testing::makeMovie(c.frameBits, 3, true);
