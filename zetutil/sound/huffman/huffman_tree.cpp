@@ -88,9 +88,9 @@ std::unique_ptr<Plan> planCode(HuffTreeState& state) {
   plan->codes.assign(valueCount(state), 0);
   plan->lengths.assign(valueCount(state), 0);
   if (!huffman::assignCodes(plan->code, plan->codes.data(), plan->lengths.data())) return nullptr;
-  // With every 16-bit value counted the root's children together hold at
-  // most 65534 internal nodes, so no subtree outgrows what a description
-  // reader counts in 16 bits.
+  // A tree has at most 65536 leaves, so a subtree below the root holds at
+  // most 65534 internal nodes: the format's limit of 65535 per subtree is
+  // never reached and needs no check.
   if (!state.byteTree) {
     for (std::size_t k = 0; k < 3; ++k) {
       if (!plan->escapeUsable[k] && !counts[plan->escapes[k]]) plan->lengths[plan->escapes[k]] = kUnusableLength;
