@@ -42,7 +42,9 @@ constexpr std::uint8_t kIndexOfChunks = 1;
 
 constexpr std::uint32_t kSoundChunkId = fourCc("01wb");
 
-std::uint32_t clamp32(std::uint64_t value) { return static_cast<std::uint32_t>(std::min<std::uint64_t>(value, 0xFFFFFFFF)); }
+std::uint32_t clamp32(std::uint64_t value) {
+  return static_cast<std::uint32_t>(std::min<std::uint64_t>(value, 0xFFFFFFFF));
+}
 
 void putChunk(ByteWriter& out, std::uint32_t id, const ByteBuffer& body) {
   out.put32(id);
@@ -305,7 +307,9 @@ std::uint64_t AviWriter::closingBytes(std::span<const PendingChunk> extra) const
 
 bool AviWriter::makeRoom(std::span<const PendingChunk> chunks) {
   std::uint64_t bytes = 0;
-  for (const PendingChunk& chunk : chunks) bytes += kChunkHeaderBytes + paddedSize(static_cast<std::uint32_t>(chunk.data.size()));
+  for (const PendingChunk& chunk : chunks) {
+    bytes += kChunkHeaderBytes + paddedSize(static_cast<std::uint32_t>(chunk.data.size()));
+  }
   const auto riffBytes = [&] { return fileGetPos(file_) - riffStart_ + bytes + closingBytes(chunks); };
   if (riffBytes() > settings_.riffLimit && !riffChunks_.empty()) {
     if (riffCount_ == kSuperIndexEntries) return false;
@@ -329,6 +333,11 @@ bool AviWriter::writeChunks(std::span<const PendingChunk> chunks) {
 
 bool AviWriter::putFrame(const std::uint8_t* pixels, std::size_t pitch, const std::uint8_t* palette) {
   if (failed_ || !file_) return false;
+  // The stream header counts frames in 32 bits.
+  if (frames_ == 0xFFFFFFFF) {
+    failed_ = true;
+    return false;
+  }
   frame_.clear();
   if (!encoder_.encode(pixels, pitch, palette, frame_) || frame_.size() > kLargestChunkBytes) {
     failed_ = true;

@@ -66,7 +66,8 @@ class AviWriter {
   // One frame: `height` rows top-down, `pitch` bytes apart; `palette` is 256
   // entries of red, green, blue for 8-bit frames (null: the last one). An
   // 8-bit frame stored as indices whose palette differs from the last one
-  // written is preceded by a palette change.
+  // written is preceded by a palette change. False, and the file failed,
+  // when the frame cannot be coded or the file cannot hold it.
   bool putFrame(const std::uint8_t* pixels, std::size_t pitch, const std::uint8_t* palette);
   // Appends whole samples of `bytes` to the sound stream: the bytes taken
   // (0 for none, and no chunk is written).

@@ -51,7 +51,9 @@ class AviWriterGStreamer : public ::testing::Test {
     setenv("GST_PLUGIN_PATH", kPluginFolder, 1);
     setenv("GST_REGISTRY", folder_.file("registry.bin").c_str(), 1);
   }
-  std::string demux(const std::string& avi) { return "gst-launch-1.0 -q filesrc location='" + avi + "' ! avidemux name=d "; }
+  std::string demux(const std::string& avi) {
+    return "gst-launch-1.0 -q filesrc location='" + avi + "' ! avidemux name=d ";
+  }
   zet::testing::TempDir folder_;
 };
 
@@ -69,7 +71,8 @@ TEST_F(AviWriterGStreamer, DecodesUncompressedFramesToOurColours) {
     AviWriterSettings settings;
     settings.riffLimit = c.riffLimit;
     ASSERT_GT(testing::writeMovie(avi, movie, settings), 0u);
-    ASSERT_TRUE(run(demux(avi) + "d.video_0 ! queue ! decodebin ! videoconvert ! video/x-raw,format=BGRx ! filesink location='" +
+    ASSERT_TRUE(run(demux(avi) +
+                    "d.video_0 ! queue ! decodebin ! videoconvert ! video/x-raw,format=BGRx ! filesink location='" +
                     bgrx + "'"))
         << frameBits;
     const std::string theirs = zet::testing::readFile(bgrx);
@@ -157,8 +160,11 @@ TEST(AviWriterDjpeg, MotionJpegFramesAreAsGoodAsCjpegsAtTheSameQuality) {
     for (std::size_t f = 0; f < chunks.size(); ++f) {
       std::string rgb;
       const std::vector<std::uint8_t> bgr = testing::expectedBgr(movie, f);
-      for (std::size_t i = 0; i < bgr.size(); i += 3) rgb += {static_cast<char>(bgr[i + 2]), static_cast<char>(bgr[i + 1]), static_cast<char>(bgr[i])};
-      zet::testing::writeFile(source, "P6\n" + std::to_string(kWidth) + " " + std::to_string(kHeight) + "\n255\n" + rgb);
+      for (std::size_t i = 0; i < bgr.size(); i += 3) {
+        rgb += {static_cast<char>(bgr[i + 2]), static_cast<char>(bgr[i + 1]), static_cast<char>(bgr[i])};
+      }
+      zet::testing::writeFile(source,
+                              "P6\n" + std::to_string(kWidth) + " " + std::to_string(kHeight) + "\n255\n" + rgb);
       zet::testing::writeFile(jpeg, chunks[f]);
       ASSERT_TRUE(run("djpeg -pnm -outfile '" + ppm + "' '" + jpeg + "'")) << "frame " << f;
       const double ours = psnr(ppmPixels(zet::testing::readFile(ppm)), rgb);
