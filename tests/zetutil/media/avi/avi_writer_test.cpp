@@ -160,7 +160,8 @@ TEST(AviWriter, GoesOnAsOpenDmlPastTheRiffLimit) {
   const std::string name = folder.file("long.avi");
   for (const std::uint32_t frameBits : {8u, 32u}) {
     TestMovie movie = testing::makeMovie(frameBits, 24);
-    testing::addSound(movie, std::vector<std::size_t>(24, 588));
+    // Odd chunks of 8-bit mono sound: each padded to an even size.
+    testing::addSound(movie, std::vector<std::size_t>(24, 587));
     AviWriterSettings settings;
     settings.riffLimit = 12000;
     const AviSoundFormat sound{8820, 8, 1};
