@@ -80,7 +80,6 @@ class AviWriter {
   std::uint32_t framesWritten() const { return frames_; }
   // The bytes the streams took: frame chunks and sound.
   std::uint64_t bytesAccepted() const { return bytesAccepted_; }
-  std::uint32_t riffCount() const { return riffCount_; }
 
  private:
   struct ChunkEntry {
