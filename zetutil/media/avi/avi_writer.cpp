@@ -25,10 +25,7 @@ constexpr std::uint32_t kVideoPaletteChanges = 0x10000;
 // An "idx1" entry of a chunk that takes no time, such as a palette change.
 constexpr std::uint32_t kIndexNoTime = 0x100;
 
-constexpr std::uint32_t kMainHeaderBytes = 56;
-constexpr std::uint32_t kStreamHeaderBytes = 56;
 constexpr std::uint32_t kBitmapHeaderBytes = 40;
-constexpr std::uint32_t kPcmFormatBytes = 16;
 constexpr std::uint32_t kExtendedHeaderBytes = 248;
 constexpr std::uint32_t kIndexHeaderBytes = 24;
 constexpr std::uint32_t kIdx1EntryBytes = 16;
