@@ -415,6 +415,65 @@ ZET_EXPORT void ZET_CALL YUV_blit_32abpp(void* dest, int32_t x, int32_t y, int32
                                          int32_t src_x, int32_t src_y, int32_t src_w, int32_t src_h, int32_t pitch,
                                          int32_t rows, const void* alpha, uint32_t flags);
 
+/* ---- Media output ----------------------------------------------------- */
+
+struct OGFilePrivate;
+
+/* An output that receives frames as media input delivers them and writes a
+ * flic, an AVI file or numbered still pictures. Callers read these fields;
+ * the working state sits behind `internal`. `kind`: 0 flic, 1 BMP, 2 JPEG,
+ * 3 TGA, 4 TIF, 5 PCX, 6 GIF, 7 PNG, 128 AVI. For still pictures `name` is
+ * the numbered-name pattern ("shot%03i.bmp", a '%' of the name written
+ * "%%"); `first_name` and `description` hold names without their folder. */
+typedef struct OGFile {
+  char name[128];
+  char first_name[128];
+  char description[256];
+  uint32_t true_color;
+  uint32_t width;
+  uint32_t height;
+  uint32_t frames;
+  uint32_t rate_num;
+  uint32_t rate_den;
+  uint32_t source_pitch;
+  uint32_t frame_number;
+  uint32_t kind;
+  uint32_t depth;
+  uint64_t bytes_written;
+  uint32_t failed;
+  struct OGFilePrivate* internal;
+} OGFile;
+
+/* The kind comes from the extension. `callback` (may be null) hears errors
+ * at level 2, a declined overwrite as (null, 3), warnings at 4. `flags` bit
+ * 0: questions in a dialog box, and no message for an unsupported kind;
+ * bit 1: overwrite without asking. `format` low 3 bits 0: 32-bit frames,
+ * else 8-bit indices. AVI output first takes its codec: a dialog when
+ * windows can be shown, else ZET_AVI_CODEC or the "AVICodec" profile value
+ * ("DIB ", "mrle", "MJPG"), else uncompressed. Null on failure, with no
+ * file touched. */
+ZET_EXPORT OGFile* ZET_CALL OGFileCreate(void* owner, const char* name, uint32_t frames, uint32_t rateNumerator,
+                                         uint32_t rateDenominator, uint32_t width, uint32_t height,
+                                         uint32_t sourcePitch, GFileCallback callback, uint32_t flags,
+                                         uint8_t format);
+/* `pixels`: `height` rows of `width` pixels, `source_pitch` pixels apart;
+ * `palette`: 256 entries of red, green, blue for 8-bit frames. A failed
+ * write sets `failed` and the output goes on. */
+ZET_EXPORT void ZET_CALL OGFilePut(OGFile* file, const uint8_t* pixels, const uint8_t* palette);
+/* The sound bytes to submit before the next frame (AVI; 0 for other kinds,
+ * and for a rate of 0, bits other than 8 or 16 or channels other than 1 or
+ * 2, which the first call reports). */
+ZET_EXPORT uint32_t ZET_CALL OGFilePutSoundAmount(OGFile* file, uint32_t sampleRate, uint32_t bits,
+                                                  uint32_t channels);
+/* Appends PCM sound to an AVI output; ignored by other kinds. */
+ZET_EXPORT void ZET_CALL OGFilePutSound(OGFile* file, const void* data, uint32_t bytes);
+/* The size written, or 0 when `failed` is set (a flic or AVI file is then
+ * not written and an existing file keeps its contents). Frees the record. */
+ZET_EXPORT uint64_t ZET_CALL OGFileClose(OGFile* file);
+/* Nothing needs setting up here; kept for callers that call them once. */
+ZET_EXPORT void ZET_CALL ZetAVIInit(void);
+ZET_EXPORT void ZET_CALL ZetVICInit(void);
+
 #ifdef __cplusplus
 }
 #endif

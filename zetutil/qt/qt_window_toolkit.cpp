@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QThread>
 
+#include "zetutil/qt/qt_avi_codec_dialog.h"
 #include "zetutil/qt/qt_dialog_frame.h"
 #include "zetutil/qt/qt_message_presenter.h"
 #include "zetutil/qt/qt_status_window.h"
@@ -30,6 +31,12 @@ class QtWindowToolkit final : public WindowToolkit {
     const bool ran = frame.run();
     frame_ = nullptr;
     return ran;
+  }
+
+  bool runAviCodecDialog(output::AviCodecChoiceModel& model, void* owner) override {
+    if (!onWindowThread()) return false;
+    runQtAviCodecDialog(model, owner);
+    return true;
   }
 
   // The work thread may ask for the timer: it is made on the window thread.

@@ -15,6 +15,9 @@
 namespace zet {
 
 class DialogFrameHost;
+namespace output {
+class AviCodecChoiceModel;
+}
 
 struct StatusWindowSetup {
   std::string title;
@@ -39,6 +42,10 @@ class WindowToolkit {
   // Timer 1 of the dialog the frame runs; from any thread. False without a
   // dialog.
   virtual bool startDialogTimer(std::uint32_t milliseconds) = 0;
+  // Shows AVI output's codec dialog over `owner` (may be null) until the
+  // user answers into the model; false at once when no dialog could be made
+  // (this is not the window thread).
+  virtual bool runAviCodecDialog(output::AviCodecChoiceModel& model, void* owner) = 0;
 
  protected:
   ~WindowToolkit() = default;
@@ -60,6 +67,6 @@ void useWindowPresenter();
 using WindowToolkitEntry = WindowToolkit* (*)(int interfaceVersion, bool mayCreateApplication);
 inline constexpr const char* kWindowToolkitEntryName = "ZetWindowToolkit";
 inline constexpr const char* kWindowToolkitLibrary = "libzetutil-qt.so";
-inline constexpr int kWindowToolkitInterfaceVersion = 1;
+inline constexpr int kWindowToolkitInterfaceVersion = 2;
 
 }  // namespace zet
