@@ -114,6 +114,26 @@ TEST_F(MovraFramesTest, GetFollowsTheRateConversion) {
   EXPECT_EQ(readFile(dir_.file("out.bgra")).size(), 2u * 16 * 16 * 4);
 }
 
+// 8-bit frames: the palette, then the indices, rows top-down without padding.
+TEST_F(MovraFramesTest, GetWritesEightBitFramesAsPaletteAndIndices) {
+  const std::string source = writeBmp();
+  const auto result = run("get " + source + " " + dir_.file("out.pal8") + " /Z2 /D2");
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(json::parse(result.out)["true_color"], 0);
+  const std::string bytes = readFile(dir_.file("out.pal8"));
+  ASSERT_EQ(bytes.size(), 768u + 3 * 2);
+  // Six colours, each in an entry of its own, exact to 6 bits.
+  for (std::uint32_t y = 0; y < 2; ++y) {
+    for (std::uint32_t x = 0; x < 3; ++x) {
+      const auto index = static_cast<std::uint8_t>(bytes[768 + 3 * y + x]);
+      const int expected[3] = {static_cast<int>(10 * x), static_cast<int>(20 * y), 5};
+      for (int c = 0; c < 3; ++c) {
+        EXPECT_NEAR(static_cast<std::uint8_t>(bytes[3 * index + c]), expected[c], 3) << x << "," << y;
+      }
+    }
+  }
+}
+
 TEST_F(MovraFramesTest, FailuresAndUsage) {
   const std::string source = writeBmp();
   struct Case {
@@ -122,7 +142,6 @@ TEST_F(MovraFramesTest, FailuresAndUsage) {
   } cases[] = {
       {"info " + dir_.file("missing.bmp"), 1},
       {"get " + dir_.file("missing.bmp") + " " + dir_.file("x"), 1},
-      {"info " + source + " /Z1", 1},          // 8-bit delivery is not read yet
       {"info " + source + " leftover", 2},     // not a switch
       {"info " + source + " --reset", 2},
       {"info", 2},

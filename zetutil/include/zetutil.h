@@ -315,9 +315,11 @@ typedef struct GFile {
 } GFile;
 
 /* Null when the source cannot be opened (reported through `callback` at
- * level 2, except when the record itself cannot be allocated). Only 32-bit
- * delivery (bits 0..2 of `flags` 0) is available; the palette arguments
- * serve 8-bit delivery. Names longer than 127 bytes are refused. */
+ * level 2, except when the record itself cannot be allocated). Bits 0..2 of
+ * `flags` 0 deliver 32-bit pixels, 1..3 palette indices (take an 8-bit
+ * source's palette, always build palettes, build one when the source's
+ * palette changes). `paletteSize` is kept to 1..256 and `paletteStart` to
+ * 0..256 - size. Names longer than 127 bytes are refused. */
 ZET_EXPORT GFile* ZET_CALL GFileOpen(const char* name, uint32_t flags, int32_t forcedNumerator,
                                      int32_t forcedDenominator, int32_t adjustedNumerator,
                                      int32_t adjustedDenominator, int32_t scaleWidth, int32_t scaleHeight,
@@ -346,6 +348,19 @@ ZET_EXPORT void ZET_CALL GFileCommandLine(char* commandLine, uint32_t* flags, in
                                           uint32_t* framesPerPalette, uint32_t* paletteStart,
                                           uint32_t* paletteSize, uint32_t* rotatingEntries,
                                           uint8_t* systemColours, uint8_t* halftoning, char* paletteFile);
+/* Builds the next palette from the coming frames of `source`, a record
+ * opened for 8-bit delivery (the palette source), into its current range of
+ * `palette` (256 x R, G, B, read and written). `frame` is the 8-bit frame
+ * delivered last (or null) with its size and row pitch; `left`, `top`,
+ * `rightMargin` and `bottomMargin` say how its window lies over the picture
+ * (negative: window parts outside it); the last six arguments are
+ * GFileGet's filter values. The number of frames analysed, 0 when the
+ * callback asked to stop, 65536 when the source reached its end. */
+ZET_EXPORT uint32_t ZET_CALL GFileBestPalette(GFile* source, uint8_t* palette, const uint8_t* frame, uint32_t width,
+                                              uint32_t height, uint32_t pitch, int32_t left, int32_t top,
+                                              int32_t rightMargin, int32_t bottomMargin, int32_t denoise,
+                                              int32_t smoothing, int32_t contrast, int32_t brightness, float gamma,
+                                              int32_t blackClamp);
 /* Movies of that platform component are not read here: nothing to shut down. */
 ZET_EXPORT void ZET_CALL ZetQTShutdown(void);
 

@@ -4,6 +4,7 @@
 #include "zetutil/media/input/gfile_command_line.h"
 #include "zetutil/media/input/gfile_get.h"
 #include "zetutil/media/input/gfile_open.h"
+#include "zetutil/media/palette/palette_settings.h"
 
 namespace {
 
@@ -15,9 +16,10 @@ ZET_EXPORT GFile* ZET_CALL GFileOpen(const char* name, uint32_t flags, int32_t f
                                      int32_t forcedDenominator, int32_t adjustedNumerator,
                                      int32_t adjustedDenominator, int32_t scaleWidth, int32_t scaleHeight,
                                      int32_t cropLeft, int32_t cropTop, int32_t cropWidth, int32_t cropHeight,
-                                     uint32_t firstFrame, uint32_t lastFrame, uint32_t, uint32_t, uint32_t,
-                                     uint32_t, uint32_t, uint32_t, const char* paletteFile, const char* statusVerb,
-                                     GFileCallback callback) {
+                                     uint32_t firstFrame, uint32_t lastFrame, uint32_t framesPerPalette,
+                                     uint32_t paletteStart, uint32_t paletteSize, uint32_t rotatingEntries,
+                                     uint32_t systemColours, uint32_t halftoning, const char* paletteFile,
+                                     const char* statusVerb, GFileCallback callback) {
   return zet::guardedExport(static_cast<GFile*>(nullptr), [&] {
     zet::OpenRequest request;
     request.flags = flags;
@@ -35,6 +37,8 @@ ZET_EXPORT GFile* ZET_CALL GFileOpen(const char* name, uint32_t flags, int32_t f
     request.lastFrame = lastFrame;
     request.callback = callback;
     request.paletteFile = paletteFile ? paletteFile : "";
+    request.palette = zet::clampedPaletteSettings(flags, framesPerPalette, paletteStart, paletteSize, rotatingEntries,
+                                                  systemColours, halftoning);
     // A longer verb is cut: it only starts the progress line.
     request.statusVerb = std::string(statusVerb ? statusVerb : "Processing").substr(0, kLongestVerb);
     return zet::openSource(name, request);

@@ -9,10 +9,10 @@
 #include "zetutil/media/input/pipeline/deinterlace.h"
 #include "zetutil/media/input/pipeline/row_converters.h"
 #include "zetutil/media/input/pipeline/scaling_plan.h"
+#include "zetutil/media/palette/palette_delivery.h"
 
 namespace zet {
 namespace {
-
 
 // A count of source frames as output frames: count x rate / play rate.
 std::int64_t atOutputRate(const GFile& head, std::uint64_t count) {
@@ -144,22 +144,8 @@ void copyVisibleWindow(GFileState& state, const FrameView& frame) {
 
 }  // namespace
 
-std::int32_t deliverNextFrame(GFile* file, const FrameFilters& filters) {
-  GFileState& state = stateOf(file);
+NextPicture advanceToNextPicture(GFileState& state, const FrameFilters& filters) {
   GFile& head = state.head;
-  if (progressAsksToStop(state)) return 0;
-
-  ensureDeliveredBuffer(state);
-  // A house video picture that needs no stage is copied by the reader
-  // straight into the delivered frame's window: the copy through a frame
-  // buffer would cost as much as the decoder's own conversion. Alpha the
-  // caller did not ask for is left out by the converter, so a movie with
-  // alpha takes that road only when alpha is wanted.
-  const FrameSize scaled{head.scaled_width, head.scaled_height};
-  state.copyIntoDelivered = state.movra && (!head.has_alpha || head.want_alpha) &&
-                            !planStages(state, filters, {state.sourceSize.width, state.sourceSize.height}, scaled).any();
-  state.deliveredByFetch = false;
-
   bool fetchedAny = false;
   bool paletteChanged = false;
   // The first call fetches one frame; later ones drop frames for a slower
@@ -177,14 +163,38 @@ std::int32_t deliverNextFrame(GFile* file, const FrameFilters& filters) {
   head.last_frame = head.output_frame >= head.output_frames ? 1 : 0;
   head.palette_changed = paletteChanged ? 1 : 0;
 
+  NextPicture next;
+  next.paletteChanged = paletteChanged;
   // A frame that was not fetched again, or could not be, is the one
   // delivered last: the buffer already holds it.
-  if (fetchedAny && !state.repeatDelivered && !state.deliveredByFetch) {
+  next.fresh = fetchedAny && !state.repeatDelivered && !state.deliveredByFetch;
+  if (next.fresh) {
     // A list's entries have run every stage; the list only places their
     // pictures in its window.
-    const FrameView frame = state.list ? state.fetched : processFetchedFrame(state, filters, scaled);
-    copyVisibleWindow(state, frame);
+    const FrameSize scaled{head.scaled_width, head.scaled_height};
+    next.frame = state.list ? state.fetched : processFetchedFrame(state, filters, scaled);
   }
+  return next;
+}
+
+std::int32_t deliverNextFrame(GFile* file, const FrameFilters& filters) {
+  GFileState& state = stateOf(file);
+  GFile& head = state.head;
+  if (progressAsksToStop(state)) return 0;
+
+  ensureDeliveredBuffer(state);
+  if (!head.true_color) return deliverIndexedFrame(state, advanceToNextPicture(state, filters), filters) ? 1 : 0;
+  // A house video picture that needs no stage is copied by the reader
+  // straight into the delivered frame's window: the copy through a frame
+  // buffer would cost as much as the decoder's own conversion. Alpha the
+  // caller did not ask for is left out by the converter, so a movie with
+  // alpha takes that road only when alpha is wanted.
+  const FrameSize scaled{head.scaled_width, head.scaled_height};
+  state.copyIntoDelivered = state.movra && (!head.has_alpha || head.want_alpha) &&
+                            !planStages(state, filters, {state.sourceSize.width, state.sourceSize.height}, scaled).any();
+  state.deliveredByFetch = false;
+  const NextPicture next = advanceToNextPicture(state, filters);
+  if (next.fresh) copyVisibleWindow(state, next.frame);
   return 1;
 }
 

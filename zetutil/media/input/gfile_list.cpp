@@ -89,6 +89,14 @@ ListOpening openList(GFileState& state, const std::string& name) {
   entries.cropLeft = entries.cropTop = entries.cropWidth = entries.cropHeight = 0;
   entries.statusVerb.clear();
   entries.paletteFile.clear();
+  // Entries of 8-bit delivery take or build whole palettes of their own,
+  // which the list maps onto its palette.
+  entries.palette.framesPerPalette = 65536;
+  entries.palette.start = 0;
+  entries.palette.size = 256;
+  entries.palette.rotating = 0;
+  entries.palette.systemColours = 0;
+  entries.palette.halftoning = 2;
   entries.listChain.push_back(key);
 
   GFile& head = state.head;
@@ -146,8 +154,10 @@ bool fetchListFrame(GFileState& state, const FrameFilters& filters) {
   }
   GFile* entry = state.entry;
   deliverNextFrame(entry, filters);
+  const bool indexed = entry->true_color == 0;
+  if (indexed) std::copy(std::begin(entry->palette), std::end(entry->palette), state.head.source_palette);
   state.fetched = FrameView{entry->pixels, static_cast<std::ptrdiff_t>(entry->pitch), entry->width, entry->height,
-                            32, nullptr};
+                            indexed ? 8u : 32u, indexed ? state.head.source_palette : nullptr};
   state.head.frame_bytes = entry->frame_bytes;
   state.spanX = clipWindowAxis(state.request.cropLeft, state.head.width, entry->width);
   state.spanY = clipWindowAxis(state.request.cropTop, state.head.height, entry->height);

@@ -15,6 +15,7 @@
 #include "zetutil/media/input/gfile_list_source.h"
 #include "zetutil/media/input/gfile_rates.h"
 #include "zetutil/media/input/open_flags.h"
+#include "zetutil/media/palette/palette_delivery.h"
 #include "zetutil/movra/reader/movra_reader.h"
 
 namespace zet {
@@ -57,7 +58,8 @@ bool planFrames(GFileState& state) {
   state.spanY = clipWindowAxis(request.cropTop, windowHeight, scaled->height);
   // The resampler delivers 32-bit pixels.
   if (scaled->width != state.sourceSize.width || scaled->height != state.sourceSize.height) head.bits = 32;
-  head.pitch = 4 * roundUpTo4(windowWidth);
+  // Rows of 8-bit indices or of 32-bit pixels, `width` rounded up to 4.
+  head.pitch = (head.true_color ? 4 : 1) * roundUpTo4(windowWidth);
 
   const RatePlan rates = planRates({head.source_num, head.source_den}, request.forcedNumerator,
                                    request.forcedDenominator, request.adjustedNumerator,
@@ -103,16 +105,16 @@ GFile* openSource(const char* name, const OpenRequest& request) {
   GFile* file = &state->head;
   file->internal = state.get();
   state->request = request;
+  state->openedWith = request;
   const char* shownName = name ? name : "";
   auto fail = [&]() -> GFile* {
     reportStatus(request, 2, kErrorOpening, shownName);
     return nullptr;
   };
-  // Palette delivery (modes 1 to 3) is not built: only 32-bit pixels are delivered.
-  if ((request.flags & kOpenPaletteModeMask) != 0) return fail();
   // A name that does not fit the record's field is no source.
   if (!name || !copyName(file->name, name) || request.paletteFile.size() > kLongestName) return fail();
-  file->true_color = 1;
+  file->true_color = (request.flags & kOpenPaletteModeMask) == 0 ? 1 : 0;
+  resetPaletteWork(*state);
   file->want_alpha = (request.flags & kOpenWantAlpha) ? 1 : 0;
   file->flags = request.flags;
 
@@ -141,6 +143,7 @@ void resetSource(GFile* file) {
   std::fill(std::begin(head.source_palette), std::end(head.source_palette), std::uint8_t{0});
   std::fill(state.delivered.begin(), state.delivered.end(), std::uint8_t{0});
   state.blitSinceReset = false;
+  resetPaletteWork(state);
   if (state.flic) flicGoto(*state.flic, 0, nullptr);
   if (state.movra) MovraReaderSeek(state.movra, 1, 0);
   if (state.raw) state.raw->rewind();

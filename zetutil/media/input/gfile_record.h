@@ -23,6 +23,8 @@
 #include "zetutil/media/input/pipeline/frame_view.h"
 #include "zetutil/media/input/pipeline/resampler.h"
 #include "zetutil/media/input/pipeline/work_frames.h"
+#include "zetutil/media/palette/palette_settings.h"
+#include "zetutil/media/palette/palette_state.h"
 #include "zetutil/media/still/image_descriptor.h"
 #include "zetutil/media/still/still_format.h"
 #include "platform/file.h"
@@ -63,6 +65,7 @@ struct OpenRequest {
   GFileCallback callback = nullptr;
   std::string statusVerb;  // at most 31 characters
   std::string paletteFile;
+  PaletteSettings palette;  // 8-bit delivery
   // The lists open above this source, outermost first, to refuse a list
   // that names itself through any chain.
   std::vector<std::string> listChain;
@@ -77,6 +80,9 @@ struct GFileState {
 
   GFile head{};
   OpenRequest request;
+  // The request as the caller made it: a list changes `request` for its own
+  // level, and the palette source opens the source again as asked.
+  OpenRequest openedWith;
   std::string acceptedName;  // the file the serving reader opened (with an added extension)
 
   std::uint32_t firstFrame = 1;  // the first wanted source frame, 1-based
@@ -125,6 +131,9 @@ struct GFileState {
   // zero-filled once and never cleared, so the window outside the picture
   // stays black.
   std::vector<std::uint8_t> delivered;
+
+  // 8-bit delivery: the palettes and the mapping of pixels onto them.
+  PaletteState paletteWork;
 };
 
 // Where the head's private pointer leads.

@@ -182,7 +182,6 @@ TEST(GFileOpen, RefusesWhatNoReaderTakes) {
       {dir.file("noise.bin"), {}},
       {dir.file("sound.wav"), {}},
       {dir.file("big.bmp"), {}},                    // BMP pictures up to 4096 a side
-      {dir.file("ok.bmp"), {.flags = 1}},           // 8-bit delivery
       {dir.file("ok.bmp"), {.scaleWidth = 40000}},  // past 32768 a side
       {dir.file("ok.bmp"), {.cropWidth = 16385, .cropHeight = 8193}},  // a window past 2^27 pixels
       {longName, {}},
