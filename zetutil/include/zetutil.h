@@ -364,6 +364,63 @@ ZET_EXPORT uint32_t ZET_CALL GFileBestPalette(GFile* source, uint8_t* palette, c
 /* Movies of that platform component are not read here: nothing to shut down. */
 ZET_EXPORT void ZET_CALL ZetQTShutdown(void);
 
+/* ---- Sound input ------------------------------------------------------ */
+
+/* Messages of sound input: a text and its level (0 and 1 progress, 2 an
+ * error that ends the open). The answer is not used. */
+typedef uint8_t(ZET_CALL* SFileCallback)(const char* text, uint32_t level);
+
+struct SFilePrivate;
+
+/* An open sound source. Callers read these fields; the working state sits
+ * behind `internal`. Sound comes out as interleaved little-endian PCM in
+ * the output format (`rate`, `bits`, `channels`); the `source_` fields give
+ * the format as read. `remaining` and `length` count source bytes (output
+ * bytes for a list, type 4). Flags are 0 or 1. */
+typedef struct SFile {
+  char name[128];
+  char type_name[128];
+  uint32_t at_end;
+  uint32_t rate;
+  uint32_t bits;
+  uint32_t channels;
+  uint32_t block;
+  uint32_t source_rate;
+  uint32_t source_bits;
+  uint32_t source_channels;
+  uint32_t source_block;
+  uint32_t type;
+  uint64_t remaining;
+  uint64_t length;
+  struct SFilePrivate* internal;
+} SFile;
+
+/* `start` and `end` in milliseconds, or -n for video frame n. A non-zero
+ * `rawFormat` reads the file as headerless sound: bit 0 stereo, bit 1
+ * 16-bit, bits 3 and up the rate; `skipHigh`:`skipLow` bytes are skipped
+ * first. Null when nothing reads the source (told through `callback`). */
+ZET_EXPORT SFile* ZET_CALL SFileOpen(const char* name, uint32_t rate, uint32_t bits, uint32_t channels,
+                                     int32_t start, int32_t end, uint32_t track, uint32_t rawFormat,
+                                     uint32_t skipLow, uint32_t skipHigh, SFileCallback callback);
+/* Bytes written to `buffer`: `bytes` rounded down to whole output frames,
+ * fewer at the end of the sound and at the end of each list entry. Call
+ * again until `at_end` is set. */
+ZET_EXPORT uint32_t ZET_CALL SFileGet(SFile* file, void* buffer, uint32_t bytes);
+ZET_EXPORT void ZET_CALL SFileReset(SFile* file);
+ZET_EXPORT void ZET_CALL SFileClose(SFile* file);
+/* Takes /R rate, /C channels, /B bits, /S start, /E end, /T track, /Y raw
+ * type, /D raw rate and /K skip out of `commandLine`; a null pointer leaves
+ * its switch in the line. */
+ZET_EXPORT void ZET_CALL SFileCommandLine(char* commandLine, uint32_t* rate, uint32_t* bits, uint32_t* channels,
+                                          int32_t* start, int32_t* end, uint32_t* track, uint32_t* rawFormat,
+                                          uint32_t* skip);
+/* Movies of that platform component are not read here: the open returns
+ * null, the others do nothing. */
+ZET_EXPORT void* ZET_CALL QTSFileOpen(const char* name, uint32_t track);
+ZET_EXPORT uint32_t ZET_CALL QTSFileGet(void* file, void* buffer, uint32_t bytes);
+ZET_EXPORT void ZET_CALL QTSFileGoto(void* file, uint32_t milliseconds);
+ZET_EXPORT void ZET_CALL QTSFileClose(void* file);
+
 /* ---- Huffman encoder -------------------------------------------------- */
 
 struct HuffTreePrivate;

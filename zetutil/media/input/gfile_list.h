@@ -28,6 +28,14 @@ struct ListItem {
   std::uint32_t last = 0;
 };
 
+// How a list line's `/S` and `/E` are read. Pictures: a plain line's frame
+// range (clamped to 1 and up), and on a sequence line files counted from the
+// sequence's first number. Sound: a plain line's start and end as given (0
+// when absent), and on a sequence line without a "*first-last" suffix the
+// first and last number themselves (`/E0`: the first file only); a "*first"
+// suffix alone is that one file. Sound uses every file of a sequence whole.
+enum class ListNumbering { Pictures, Sound };
+
 // Hands out the entries of a list in order, with repetitions and numbered
 // sequences expanded; an empty name at the end of each pass.
 class ListWalker {
@@ -35,7 +43,8 @@ class ListWalker {
   // Reads the list file (or takes `name` as the one line of a directly
   // given sequence). Empty when the file does not open or holds a line too
   // long to be one entry.
-  static std::optional<ListWalker> open(const std::string& name);
+  static std::optional<ListWalker> open(const std::string& name,
+                                        ListNumbering numbering = ListNumbering::Pictures);
 
   ListItem next();
   void rewind();
@@ -50,8 +59,11 @@ class ListWalker {
   };
 
   std::optional<ListItem> startSequence(const ListEntry& entry);
+  NumberedSequenceRange soundSequenceRange(const NumberedSequence& sequence, const ListEntry& entry) const;
+  ListItem plainItem(const ListEntry& entry) const;
   ListItem nextOfSequence();
 
+  ListNumbering numbering_ = ListNumbering::Pictures;
   std::vector<std::string> lines_;
   std::size_t nextLine_ = 0;
   ListItem saved_;

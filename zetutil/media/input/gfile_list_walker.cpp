@@ -28,8 +28,9 @@ bool isListName(const std::string& name) {
   return isNumberedSequenceName(name) || isListFileName(name);
 }
 
-std::optional<ListWalker> ListWalker::open(const std::string& name) {
+std::optional<ListWalker> ListWalker::open(const std::string& name, ListNumbering numbering) {
   ListWalker walker;
+  walker.numbering_ = numbering;
   // A directly given sequence is a list of one line, expanded once a pass.
   if (isNumberedSequenceName(name) && !isListFileName(name)) {
     walker.lines_.push_back(name);
@@ -56,7 +57,8 @@ void ListWalker::rewind() {
 std::optional<ListItem> ListWalker::startSequence(const ListEntry& entry) {
   const std::optional<NumberedSequence> sequence = parseNumberedSequence(entry.name);
   if (!sequence) return std::nullopt;
-  const NumberedSequenceRange range = numberedSequenceRange(*sequence, entry);
+  const NumberedSequenceRange range = numbering_ == ListNumbering::Sound ? soundSequenceRange(*sequence, entry)
+                                                                         : numberedSequenceRange(*sequence, entry);
   RunningSequence running{*sequence, range.first, range.first, range.last + 1, std::max(entry.repeat - 1, 0)};
   if (!range.lastKnown) {
     // Without an end the sequence runs to the last consecutive file that
@@ -75,6 +77,33 @@ std::optional<ListItem> ListWalker::startSequence(const ListEntry& entry) {
   if (running.next >= running.end) return std::nullopt;
   running_ = running;
   return nextOfSequence();
+}
+
+NumberedSequenceRange ListWalker::soundSequenceRange(const NumberedSequence& sequence, const ListEntry& entry) const {
+  const bool hasSuffix = sequence.pattern.size() != entry.name.size();
+  NumberedSequenceRange range;
+  range.lastKnown = true;
+  if (hasSuffix) {
+    range.first = static_cast<std::int64_t>(std::min<std::uint64_t>(sequence.first, kLastSequenceNumber));
+    range.last = sequence.last ? static_cast<std::int64_t>(std::min<std::uint64_t>(*sequence.last, kLastSequenceNumber))
+                               : range.first;
+    return range;
+  }
+  range.first = entry.hasFirst ? std::max(entry.first, 0) : 0;
+  range.last = entry.hasLast && entry.last != 0 ? entry.last : range.first;
+  return range;
+}
+
+ListItem ListWalker::plainItem(const ListEntry& entry) const {
+  ListItem item{entry.name, 0, 0};
+  if (numbering_ == ListNumbering::Sound) {
+    item.first = entry.hasFirst ? static_cast<std::uint32_t>(std::max(entry.first, 0)) : 0;
+    item.last = entry.hasLast ? static_cast<std::uint32_t>(std::max(entry.last, 0)) : 0;
+  } else if (entry.hasFirst || entry.hasLast) {
+    item.first = clampFrame(entry.first);
+    item.last = clampFrame(entry.last);
+  }
+  return item;
 }
 
 ListItem ListWalker::nextOfSequence() {
@@ -105,11 +134,7 @@ ListItem ListWalker::next() {
       if (std::optional<ListItem> item = startSequence(entry)) return *item;
       continue;
     }
-    ListItem item{entry.name, 0, 0};
-    if (entry.hasFirst || entry.hasLast) {
-      item.first = clampFrame(entry.first);
-      item.last = clampFrame(entry.last);
-    }
+    const ListItem item = plainItem(entry);
     if (entry.repeat > 1) {
       saved_ = item;
       repeats_ = entry.repeat - 1;
