@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -140,6 +141,44 @@ TEST_F(OGFileTest, EachStillKindReadsBackAsPut) {
       EXPECT_EQ(picture.bits(), 24u) << "TGA is always 24-bit";
     }
   }
+}
+
+// The picture as netpbm's converter for its format reads it: red, green,
+// blue rows of a binary PPM; empty when the converter is not installed.
+std::optional<std::vector<std::uint8_t>> readByNetpbm(const std::string& converter, const std::string& name,
+                                                      const std::string& ppm) {
+  if (std::system(("command -v " + converter + " >/dev/null 2>&1").c_str()) != 0) return std::nullopt;
+  if (std::system((converter + " '" + name + "' > '" + ppm + "' 2>/dev/null").c_str()) != 0) return std::vector<std::uint8_t>{};
+  const std::string bytes = zet::testing::readFile(ppm);
+  const std::string header = "P6\n" + std::to_string(kWidth) + " " + std::to_string(kHeight) + "\n255\n";
+  if (bytes.rfind(header, 0) != 0) return std::vector<std::uint8_t>{};
+  std::vector<std::uint8_t> bgr;
+  for (std::size_t i = header.size(); i + 2 < bytes.size(); i += 3) {
+    bgr.insert(bgr.end(), {static_cast<std::uint8_t>(bytes[i + 2]), static_cast<std::uint8_t>(bytes[i + 1]),
+                           static_cast<std::uint8_t>(bytes[i])});
+  }
+  return bgr;
+}
+
+TEST_F(OGFileTest, NetpbmReadsThePicturesAsPut) {
+  struct Case {
+    const char* name;
+    const char* converter;
+    std::uint32_t frameBits;
+  };
+  const Case cases[] = {{"n.bmp", "bmptopnm", 32}, {"n.bmp", "bmptopnm", 8}, {"n.png", "pngtopnm", 32},
+                        {"n.png", "pngtopnm", 8},  {"n.tif", "tifftopnm", 32}, {"n.tif", "tifftopnm", 8},
+                        {"n.tga", "tgatoppm", 8},  {"n.gif", "giftopnm", 8},   {"n.pcx", "pcxtoppm", 8}};
+  int checked = 0;
+  for (const Case& c : cases) {
+    const TestMovie movie = makeMovie(c.frameBits, 1);
+    ASSERT_GT(writeAll(create(folder_.file(c.name), 1, c.frameBits == 8 ? 1 : 0), movie), 0u) << c.name;
+    const auto bgr = readByNetpbm(c.converter, folder_.file(c.name), folder_.file("n.ppm"));
+    if (!bgr) continue;
+    EXPECT_EQ(*bgr, expectedBgr(movie, 0)) << c.converter << " " << c.frameBits;
+    ++checked;
+  }
+  if (checked == 0) GTEST_SKIP() << "netpbm is not installed";
 }
 
 TEST_F(OGFileTest, JpegPicturesTakeTheConfiguredQuality) {
