@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string_view>
 
 #include "platform/file.h"
@@ -18,6 +19,7 @@
 #include "zetutil/media/still/still_status.h"
 #include "zetutil/movra/format/movra_format.h"
 #include "zetutil/movra/reader/movra_reader.h"
+#include "zetutil/sound/input/sfile_open.h"
 
 namespace zet {
 namespace {
@@ -26,6 +28,8 @@ namespace {
 // a movie inside an executable through the file handle given.
 constexpr std::uint32_t kMovraOpenFlags = 0x08104000;
 constexpr std::uint32_t kEmbeddedMovraOpenFlags = 0x08B04000;
+// The side of a sound-only source's pictures.
+constexpr std::uint32_t kSoundOnlySide = 4;
 // Pictures larger than this are not taken for BMP, PCX, PNG and TGA files.
 constexpr std::uint32_t kLargestStillSide = 4096;
 
@@ -185,6 +189,27 @@ bool tryStill(GFileState& state, const std::string& name, const StillKind& kind)
   return true;
 }
 
+// Any sound sound input reads (it adds its own extensions): 4 x 4 pictures
+// at 15 frames per second, as many as span the sound.
+bool trySoundOnly(GFileState& state, const std::string& name) {
+  SoundRequest request;
+  std::unique_ptr<SFilePrivate> sound(openSound(name.c_str(), request));
+  if (!sound) return false;
+  const SFile& record = sound->head;
+  GFile& head = state.head;
+  setType(head, kTypeSoundOnly, "Sound-only");
+  state.acceptedName = record.name;
+  state.soundOnly = true;
+  state.sourceSize = {kSoundOnlySide, kSoundOnlySide};
+  head.bits = 8;
+  head.has_sound = 1;
+  const std::uint64_t frames =
+      record.length * kDefaultRateNumerator / (std::uint64_t{record.source_rate} * record.source_block) + 1;
+  head.source_frames = static_cast<std::uint32_t>(std::min<std::uint64_t>(frames, kAllFrames));
+  setRate(state, {kDefaultRateNumerator, kDefaultRateDenominator});
+  return true;
+}
+
 bool tryStillWithExtension(GFileState& state, const std::string& name, const StillKind& kind) {
   const std::string candidate = withDefaultExtension(name, kind.extension);
   if (!guardedAttempt([&] { return tryStill(state, candidate, kind); })) return false;
@@ -211,14 +236,19 @@ bool openAviReader(GFileState& state, const std::string& name, bool& streamWitho
 
 bool detectSource(GFileState& state, const std::string& name) {
   if (hasExtension(name) && !fileOpensForReading(name)) return false;
-  // Sound-only sources are not read yet, so a wave file is no source.
-  if (isWaveFile(withDefaultExtension(name, ".wav"))) return false;
 
   auto accept = [&](const std::string& candidate, auto&& attempt) {
     if (!guardedAttempt([&] { return attempt(candidate); })) return false;
     state.acceptedName = candidate;
     return true;
   };
+  const auto rawAttempt = [&] {
+    return accept(withDefaultExtension(name, ".raw"), [&](const std::string& candidate) { return tryRaw(state, candidate); });
+  };
+  // A wave file goes straight to the sound-only step.
+  if (isWaveFile(withDefaultExtension(name, ".wav"))) {
+    return guardedAttempt([&] { return trySoundOnly(state, name); }) || rawAttempt();
+  }
   if (accept(name, [&](const std::string& candidate) { return tryFlic(state, candidate); })) return true;
   // The older house format (".plk") has no reader here: its step never accepts.
   if (accept(withDefaultExtension(name, ".mvr"),
@@ -251,8 +281,8 @@ bool detectSource(GFileState& state, const std::string& name) {
     }
   }
   if (tryStillWithExtension(state, name, kGif)) return true;
-  // Sound-only sources are not read yet.
-  return accept(withDefaultExtension(name, ".raw"), [&](const std::string& candidate) { return tryRaw(state, candidate); });
+  if (guardedAttempt([&] { return trySoundOnly(state, name); })) return true;
+  return rawAttempt();
 }
 
 }  // namespace zet

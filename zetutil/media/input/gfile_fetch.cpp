@@ -25,6 +25,8 @@ bool fetchSourceFrame(GFileState& state, const FrameFilters& filters) {
     paletteChanged = fetchRawFrame(state);
   } else if (state.stillFormat) {
     paletteChanged = fetchStillFrame(state);
+  } else if (state.soundOnly) {
+    paletteChanged = fetchSoundOnlyFrame(state);
   }
   ++state.head.frames_read;
   return paletteChanged;

@@ -18,6 +18,7 @@ bool fetchMovraFrame(GFileState& state);
 bool fetchFlicFrame(GFileState& state);
 bool fetchStillFrame(GFileState& state);
 bool fetchRawFrame(GFileState& state);
+bool fetchSoundOnlyFrame(GFileState& state);
 
 // "Skipping frame %li..." for the frames before the first wanted one: the
 // first line of the run at level 1, the others at level 0.

@@ -52,6 +52,7 @@ enum GFileType : std::uint32_t {
   kTypeMovra = 131,
   kTypeRla = 132,
   kTypeList = 256,
+  kTypeSoundOnly = 512,
 };
 
 // What the caller asked for at open, kept for reset and for list entries.
@@ -104,6 +105,8 @@ struct GFileState {
   ListItem entryItem;
   OpenRequest entryRequest;
   const still::StillFormat* stillFormat = nullptr;
+  // A sound file: pictures of 4 x 4 black pixels that span its sound.
+  bool soundOnly = false;
 
   // The fetched frame and the buffers behind it.
   FrameView fetched{};
