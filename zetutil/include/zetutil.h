@@ -467,6 +467,64 @@ ZET_EXPORT int32_t ZET_CALL HuffStartEncode(HuffTree* tree);
  * result. */
 ZET_EXPORT uint32_t ZET_CALL HuffEncode(HuffTree* tree, uint32_t value);
 
+/* ---- Compressed sound writer ------------------------------------------ */
+
+struct CSFilePrivate;
+
+/* Pulls sound from sound input and writes it in chunks: uncompressed,
+ * Huffman-coded sample differences, or blocks of the transform sound codec
+ * (`encoder` is then set). `level` is the compression code modulo 100;
+ * `silence` the fill pattern (0 for 16-bit sound, 0x80808080 for 8-bit).
+ * `lead_*` count the bytes of silence before the sound, `total_*` every
+ * byte produced; `last_*` describe the last chunk, `total_decoded` and
+ * `total_written` sum every chunk. Flags are 0 or 1. */
+typedef struct CSFile {
+  SFile* source;
+  void* encoder;
+  uint32_t level;
+  uint32_t raw;
+  uint32_t silence;
+  uint32_t lead_left;
+  uint32_t lead_bytes;
+  uint32_t total_left;
+  uint32_t total_bytes;
+  uint32_t delta_mask;
+  uint32_t error_limit;
+  uint32_t restart_source;
+  uint32_t start_over;
+  ZetFile output;
+  HuffTree* trees[4];
+  uint32_t last_decoded;
+  uint32_t last_chunk;
+  uint32_t total_decoded;
+  uint32_t total_written;
+  struct CSFilePrivate* internal;
+} CSFile;
+
+/* Opens `name` through SFileOpen(name, rate, bits, channels, start, end,
+ * track, rawFormat, skipLow, 0, callback). `code` mod 100 is the level; 100
+ * or more asks for the transform codec, used for 16-bit sound of 16000 to
+ * 65535 Hz. A non-zero `rawFormat` reads raw sound at its own rate and
+ * writes it uncompressed. `leadMs` of silence come first; `totalMs` (0: the
+ * source's length, plus the lead-in) bounds everything produced. Null when
+ * the source does not open, memory runs out or the total exceeds 2^32 - 1
+ * bytes. */
+ZET_EXPORT CSFile* ZET_CALL CSFileOpen(const char* name, uint32_t code, uint32_t restartSource, uint32_t startOver,
+                                       uint32_t leadMs, uint32_t totalMs, uint32_t rate, uint32_t bits,
+                                       uint32_t channels, int32_t start, int32_t end, uint32_t track,
+                                       uint32_t rawFormat, uint32_t skip, SFileCallback callback);
+ZET_EXPORT void ZET_CALL CSFileSetOutput(CSFile* file, ZetFile output);
+/* Writes one chunk of the next `bytes` bytes of sound (whole sample frames):
+ * the chunk's size in bytes, 0 when no sound was left or a write failed. */
+ZET_EXPORT uint32_t ZET_CALL CSFilePut(CSFile* file, uint32_t bytes);
+ZET_EXPORT void ZET_CALL CSFileClose(CSFile* file);
+/* Takes /L (the compression code, default 104) and /P out of the line,
+ * then the sound switches as SFileCommandLine does; a null pointer skips
+ * its switch. */
+ZET_EXPORT void ZET_CALL CSFileCommandline(char* commandLine, uint32_t* code, uint32_t* pSwitch, uint32_t* rate,
+                                           uint32_t* bits, uint32_t* channels, int32_t* start, int32_t* end,
+                                           uint32_t* track, uint32_t* rawFormat, uint32_t* skip);
+
 /* ---- Colour conversion ------------------------------------------------ */
 
 /* A 4:2:0 picture in memory: the Y plane of `pitch` x `rows` bytes, then the
