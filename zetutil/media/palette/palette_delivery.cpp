@@ -40,6 +40,7 @@ GFile* openPaletteSource(const GFileState& state) {
   request.listChain.clear();
   if (state.openedWith.paletteFile.empty()) return openSource(state.head.name, request);
   request.flags = 1;
+  request.palette.mode = kTakeSourcePalette;
   request.scaleWidth = request.scaleHeight = 0;
   request.cropLeft = request.cropTop = request.cropWidth = request.cropHeight = 0;
   request.firstFrame = request.lastFrame = 0;
