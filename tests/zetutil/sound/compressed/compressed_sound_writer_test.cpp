@@ -18,6 +18,7 @@
 #include "zetutil/core/bit_file.h"
 #include "zetutil/sound/compressed/compressed_sound_writer.h"
 #include "zetutil/sound/compressed/compression_level.h"
+#include "zetutil/sound/compressed/difference_coding.h"
 
 namespace zet::testing {
 namespace {
@@ -169,6 +170,35 @@ TEST(DifferenceCodingTest, EightBitWrapsAreJudgedAsTheDecoderRebuildsThem) {
   const std::uint32_t limit = compressed::lossySettings(95, false).errorLimit;
   for (std::size_t i = 0; i < pcm.size(); ++i) {
     ASSERT_LE(static_cast<std::uint32_t>(std::abs(decoded[i] - pcm[i])), limit) << "sample " << i;
+  }
+}
+
+// A lossy candidate is judged by the sample the decoder rebuilds, wrapped
+// like the decoder's sum: 250 + 8 wraps to 2, within 6 of the sample 4.
+TEST(DifferenceCodingTest, ACandidateThatWrapsIsJudgedByItsWrappedSum) {
+  struct Case {
+    bool sixteenBit;
+    std::int32_t previous, sample;
+    std::uint32_t level, difference;
+  };
+  const Case cases[] = {
+      {false, 250, 4, 50, 8},         // wraps up past 255, 2 off: taken
+      {false, 4, 250, 50, 0xF0},      // wraps down past 0, 2 off: taken
+      {false, 250, 4, 70, 10},        // mask 0xF0 leaves 0: 246 off, sent whole
+      {true, 32760, -32766, 25, 8},   // rebuilt -32768, 2 off: taken
+      {true, 100, 97, 0, 0xFFFD},     // level 0 sends every difference whole
+  };
+  for (const Case& c : cases) {
+    std::vector<std::uint8_t> pcm;
+    for (const std::int32_t v : {c.previous, 0, c.sample, 0}) {  // stereo; the right channel silent
+      pcm.push_back(static_cast<std::uint8_t>(v & 0xFF));
+      if (c.sixteenBit) pcm.push_back(static_cast<std::uint8_t>((v >> 8) & 0xFF));
+    }
+    const compressed::DifferenceLayout layout{true, c.sixteenBit, compressed::lossySettings(c.level, c.sixteenBit)};
+    const compressed::ChosenDifferences chosen =
+        compressed::chooseDifferences(pcm.data(), static_cast<std::uint32_t>(pcm.size()), layout);
+    ASSERT_EQ(chosen.values.size(), 2u);
+    EXPECT_EQ(chosen.values[0], c.difference) << c.previous << " -> " << c.sample;
   }
 }
 
