@@ -92,15 +92,26 @@ TEST_F(MovraConvertTest, WritesNumberedPicturesAndAFlic) {
   EXPECT_FALSE(std::filesystem::exists(dir_.file("shot3.png")));
   EXPECT_TRUE(std::filesystem::exists(dir_.file("shot2.png")));
 
-  result = run(source_ + " " + dir_.file("anim.flc"));
-  printed = json::parse(result.out);
-  if (result.status != 0) GTEST_SKIP() << "8-bit delivery is not there: " << printed["messages"].dump();
-  EXPECT_EQ(printed["kind"], 0);
-  EXPECT_EQ(printed["depth"], 8);
+  // Kinds that store palette indices take 8-bit frames with palettes built from the source.
+  for (const char* name : {"anim.flc", "anim.gif"}) {
+    result = run(source_ + " " + dir_.file(name));
+    ASSERT_EQ(result.status, 0) << name << result.err << result.out;
+    printed = json::parse(result.out);
+    EXPECT_EQ(printed["depth"], 8) << name;
+  }
+  EXPECT_TRUE(std::filesystem::exists(dir_.file("anim09.gif")));
   FlicReader* reader = ZetFlicOpen(dir_.file("anim.flc").c_str());
   ASSERT_TRUE(reader);
   EXPECT_EQ(reader->frames, 10u);
   ZetFlicClose(reader);
+
+  // /Z asks for 8-bit frames for any kind: RLE8 then takes them.
+  result = run(source_ + " " + dir_.file("rle.avi") + " --codec rle8 /Z1");
+  ASSERT_EQ(result.status, 0) << result.err << result.out;
+  EXPECT_EQ(json::parse(result.out)["depth"], 8);
+  const auto avi = zet::avi::testing::openAvi(dir_.file("rle.avi"));
+  ASSERT_TRUE(avi);
+  EXPECT_EQ(avi->frameCount(), 10u);
 }
 
 TEST_F(MovraConvertTest, AnExistingOutputIsAskedAboutAndKeptWhenNoOneAnswers) {
