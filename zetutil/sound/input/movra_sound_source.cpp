@@ -48,6 +48,12 @@ class MovraSoundSource final : public SoundSource {
   }
   void rewind() override {
     MovraReaderSeek(reader_, 1, 0);
+    // The decoder blends each block with the one before: a fresh track
+    // starts the sound as it first began.
+    if (MovraTrack* fresh = MovraTrackOpen(reader_, track_->index)) {
+      MovraTrackClose(track_);
+      track_ = fresh;
+    }
     pendingSkip_ = restoreSkip_;
     next_ = end_ = 0;
     finished_ = false;
