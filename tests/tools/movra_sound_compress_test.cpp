@@ -82,6 +82,24 @@ TEST(MovraSoundCompressTest, SixteenBitSoundTakesTheTransformCodecFromCode100) {
   EXPECT_EQ(decoded.size(), 22050u * 2);
 }
 
+// Without a total the sound runs to the source's end in the output format:
+// 11025 frames at 22050 Hz become 22050 at 44100 Hz, 4 bytes each.
+TEST(MovraSoundCompressTest, TheSourcesLengthCountsInTheOutputFormat) {
+  TempDir dir;
+  const std::string wav = dir.file("tone.wav");
+  writeWav(wav, 22050, 1, 8, 0.5);
+  const Compressed c = compress(dir, wav, "/R44100 /B16 /C2 /L0");
+  ASSERT_EQ(c.run.status, 0) << c.run.err;
+  EXPECT_EQ(c.json["total_decoded"], 88200);
+  std::size_t decoded = 0;
+  for (const std::string& chunk : splitChunks(c.file)) {
+    const DecodedDifferences d = decodeDifferenceChunk(chunk);
+    EXPECT_EQ(d.flags, 7u);
+    decoded += d.pcm.size();
+  }
+  EXPECT_EQ(decoded, 88200u);
+}
+
 TEST(MovraSoundCompressTest, StartOverRepeatsTheTotalForEveryPut) {
   TempDir dir;
   const std::string wav = dir.file("tone.wav");

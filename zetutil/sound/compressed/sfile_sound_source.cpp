@@ -1,5 +1,7 @@
 #include "zetutil/sound/compressed/sfile_sound_source.h"
 
+#include "zetutil/sound/input/rate_converter.h"
+
 namespace zet::compressed {
 
 namespace {
@@ -13,16 +15,13 @@ class SFileSoundSource final : public SoundSource {
 
   SoundFormat format() const override { return {record_->rate, record_->bits, record_->channels}; }
 
-  // The record counts source bytes (a list already counts output bytes):
-  // converted to the output format as sound input's lists convert entries.
+  // The record counts source bytes (a list's own record already counts
+  // output bytes, its source format being the output's): converted to the
+  // output frames the rate converter delivers.
   std::uint64_t length() const override {
-    const std::uint64_t sourceBytesPerSecond = std::uint64_t{record_->source_block} * record_->source_rate;
-    const std::uint64_t outputBytesPerSecond = std::uint64_t{record_->block} * record_->rate;
-    if (sourceBytesPerSecond == 0 || sourceBytesPerSecond == outputBytesPerSecond) return record_->length;
-    // Split so that the product stays within 64 bits.
-    const std::uint64_t seconds = record_->length / sourceBytesPerSecond;
-    const std::uint64_t rest = record_->length % sourceBytesPerSecond;
-    return seconds * outputBytesPerSecond + rest * outputBytesPerSecond / sourceBytesPerSecond;
+    if (record_->source_block == 0) return 0;
+    const std::uint64_t frames = record_->length / record_->source_block;
+    return convertedFrames(frames, record_->source_rate, record_->rate) * record_->block;
   }
 
   std::uint32_t read(std::uint8_t* buffer, std::uint32_t bytes) override { return SFileGet(record_, buffer, bytes); }
