@@ -13,6 +13,8 @@ packages=(
   libpng-dev libjpeg62-turbo-dev  # the still-image benchmark's peers
   # media input's tests: AVI files made by GStreamer, a PE32+ made by the MinGW binutils
   gstreamer1.0-tools gstreamer1.0-plugins-base binutils-mingw-w64-x86-64
+  # sound input's rate converter is compared with this one
+  sox
 )
 
 missing=()
