@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdint>
 #include <functional>
 
@@ -39,6 +40,25 @@ inline int runWithAddressSpaceCap(std::uint64_t bytes, const std::function<int()
       const rlimit cap{static_cast<rlim_t>(bytes), static_cast<rlim_t>(bytes)};
       if (setrlimit(RLIMIT_AS, &cap) != 0) _exit(125);
     }
+    _exit(body());
+  }
+  int status = 0;
+  if (waitpid(child, &status, 0) != child) return -1;
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return WEXITSTATUS(status);
+}
+
+// The body's result, run in a forked child whose files may not grow past
+// `bytes` (a write beyond that fails instead of raising SIGXFSZ), as on a
+// full disk; 128 + the signal that ended the child, or -1 when no child
+// could be started.
+inline int runWithFileSizeCap(std::uint64_t bytes, const std::function<int()>& body) {
+  const pid_t child = fork();
+  if (child < 0) return -1;
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit cap{static_cast<rlim_t>(bytes), static_cast<rlim_t>(bytes)};
+    if (setrlimit(RLIMIT_FSIZE, &cap) != 0) _exit(125);
     _exit(body());
   }
   int status = 0;

@@ -1,11 +1,7 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
-#include <csignal>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -13,6 +9,7 @@
 
 #include "tests/movramake/sound/sound_round_trip.h"
 #include "tests/movramake/sound/test_signals.h"
+#include "tests/support/limited_child.h"
 #include "tests/support/temp_dir.h"
 #include "tests/zetutil/sound/compressed/compressed_sound_test_decoder.h"
 #include "zetutil/core/bit_file.h"
@@ -356,29 +353,24 @@ INSTANTIATE_TEST_SUITE_P(RatesChannelsQualities, TransformChunkTest,
                                            TransformCase{TestSignal::SpeechBursts, 22050, 2, 50, 6.5},
                                            TransformCase{TestSignal::ClippedSquare, 44100, 1, 4, 10.5}));
 
-// A write the disk refuses: the put reports 0.
+// A write the disk refuses (the second chunk does not fit): the put reports
+// 0.
 TEST(CompressedSoundOutputTest, AFullDiskMakesThePutReturnZero) {
   TempDir dir;
   const std::string name = dir.file("full.cs");
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    std::signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{10000, 10000};
-    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(100);
-    const SoundFormat format{11025, 8, 1};
-    CSFile* writer = compressed::openCompressedSound(
-        std::make_unique<MemorySource>(format, testSound(format, 110250)), nullptr, {0, false, false, 0, 0, true});
-    ZetFileRecord* output = fileCreate(4096, name.c_str(), false);
-    compressed::setCompressedSoundOutput(writer, output);
-    const std::uint32_t first = compressed::putCompressedSound(writer, 4000);
-    const std::uint32_t second = compressed::putCompressedSound(writer, 40000);
-    _exit(first == 4004 && second == 0 ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(runWithFileSizeCap(10000,
+                               [&] {
+                                 const SoundFormat format{11025, 8, 1};
+                                 CSFile* writer = compressed::openCompressedSound(
+                                     std::make_unique<MemorySource>(format, testSound(format, 110250)), nullptr,
+                                     {0, false, false, 0, 0, true});
+                                 ZetFileRecord* output = fileCreate(4096, name.c_str(), false);
+                                 compressed::setCompressedSoundOutput(writer, output);
+                                 const std::uint32_t first = compressed::putCompressedSound(writer, 4000);
+                                 const std::uint32_t second = compressed::putCompressedSound(writer, 40000);
+                                 return first == 4004 && second == 0 ? 0 : 1;
+                               }),
+            0);
 }
 
 }  // namespace
