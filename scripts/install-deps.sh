@@ -10,7 +10,7 @@ packages=(
   clang libclang-rt-14-dev
   # the still-image tests compare with these converters and checkers
   netpbm pngcheck giflib-tools libjpeg-turbo-progs libtiff-tools
-  libpng-dev libjpeg62-turbo-dev  # the still-image benchmark's peers
+  libpng-dev libjpeg62-turbo-dev libimagequant-dev  # the still-image and palette benchmarks' peers
   # media input's tests: AVI files made by GStreamer, a PE32+ made by the MinGW binutils
   gstreamer1.0-tools gstreamer1.0-plugins-base binutils-mingw-w64-x86-64
   # sound input's rate converter is compared with this one

@@ -124,6 +124,9 @@ ListOpening openList(GFileState& state, const std::string& name) {
     reportStatus(request, 2, "No files in the list file.");
     return ListOpening::Reported;
   }
+  // A list with deeper entries builds its palettes from their true colours:
+  // entries of their own palettes would quantise every picture twice.
+  if (head.bits > 8) entries.flags &= ~kOpenPaletteModeMask;
   head.type = kTypeList;
   std::snprintf(head.type_name, sizeof head.type_name, "List");
   head.source_frames = static_cast<std::uint32_t>(std::min<std::uint64_t>(frames, kAllFrames));

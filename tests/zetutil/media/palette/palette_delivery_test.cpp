@@ -236,6 +236,14 @@ TEST(PaletteDelivery, OneSolidColourTakesOneColourAndLeavesTheRest) {
   GFileClose(file);
 }
 
+// Colour i of up to 256: 6-bit values spread over the cube, expanded as
+// (v << 2) | (v >> 4), none of them one of the static colours.
+std::uint32_t exactColour(std::uint32_t i) {
+  const std::uint32_t r = 1 + i % 7 * 9, g = 2 + i / 7 % 7 * 9, b = 3 + i / 49 * 9;
+  auto expand = [](std::uint32_t v) { return (v << 2) | (v >> 4); };
+  return expand(r) << 16 | expand(g) << 8 | expand(b);
+}
+
 // Up to as many colours as the range has free entries, each exact in 6 bits:
 // each gets an entry of its own and stays exact, also through the 8-bit
 // still writers and a flic and back through our readers.
@@ -246,14 +254,7 @@ TEST(PaletteDelivery, FewExactColoursStayExactThroughEightBitOutputs) {
     std::uint32_t colours;
   } cases[] = {{0, 236}, {2, 256}};
   for (const Case& c : cases) {
-    // Colour i: 6-bit values spread over the cube, expanded as (v << 2) | (v >> 4),
-    // none of them one of the static colours.
-    auto colourOf = [&](std::uint32_t x, std::uint32_t y) {
-      const std::uint32_t i = (y * 16 + x) % c.colours;
-      const std::uint32_t r = 1 + i % 7 * 9, g = 2 + i / 7 % 7 * 9, b = 3 + i / 49 * 9;
-      auto expand = [](std::uint32_t v) { return (v << 2) | (v >> 4); };
-      return expand(r) << 16 | expand(g) << 8 | expand(b);
-    };
+    auto colourOf = [&](std::uint32_t x, std::uint32_t y) { return exactColour((y * 16 + x) % c.colours); };
     const std::string name = dir.file("exact" + std::to_string(c.colours) + ".bmp");
     writeTrueColour(name, "bmp", 16, 16, colourOf);
     GFile* file = open(name, {.flags = 2, .systemColours = c.systemColours});
@@ -300,6 +301,21 @@ TEST(PaletteDelivery, FewExactColoursStayExactThroughEightBitOutputs) {
       GFileClose(back);
     }
   }
+}
+
+// A list of deeper pictures hands their true colours to the list's palette:
+// 256 exact colours stay exact, which an entry's own palette (with the
+// static colours) could not hold.
+TEST(PaletteDelivery, ListOfDeeperPicturesIsQuantisedOnce) {
+  zet::testing::TempDir dir;
+  writeTrueColour(dir.file("shot1.bmp"), "bmp", 16, 16, [](std::uint32_t x, std::uint32_t y) { return exactColour(y * 16 + x); });
+  GFile* file = open(dir.file("shot?.bmp*1-1"), {.flags = 2, .systemColours = 2});
+  ASSERT_NE(file, nullptr);
+  ASSERT_TRUE(get(file));
+  for (std::uint32_t y = 0; y < 16; ++y) {
+    for (std::uint32_t x = 0; x < 16; ++x) ASSERT_EQ(colourAt(file, x, y), exactColour(y * 16 + x)) << x << "," << y;
+  }
+  GFileClose(file);
 }
 
 // Rotating entries: N = 256 and R = 128 fill 0..127 and 128..255 in turn;
