@@ -1,6 +1,8 @@
 // movra-sound: sound input and the compressed sound writer from the command
 // line.
 //
+//   movra-sound info SOURCE [SWITCHES...]
+//   movra-sound get SOURCE OUT.pcm [--request BYTES] [--reset] [SWITCHES...]
 //   movra-sound compress SOURCE OUT [--put BYTES] [--puts N] [--restart] [--start-over]
 //                        [--lead MS] [--total MS] [SWITCHES...]
 //
@@ -13,16 +15,17 @@
 #include "tools/common/exit_status.h"
 #include "tools/common/tool_main.h"
 #include "tools/movra-sound/compress_command.h"
+#include "tools/movra-sound/sound_input_command.h"
 
 namespace {
 
 using namespace zet::sound_tool;
 
 using AddCommand = Command (*)(CLI::App&);
-constexpr AddCommand kCommands[] = {addCompressCommand};
+constexpr AddCommand kCommands[] = {addInfoCommand, addGetCommand, addCompressCommand};
 
 int sound(int argc, char** argv) {
-  CLI::App app{"Reads sound through sound input and writes it as compressed sound chunks.", "movra-sound"};
+  CLI::App app{"Reads sound through sound input: shows its record, writes it as PCM or as compressed sound chunks.", "movra-sound"};
   app.get_formatter()->column_width(30);
   app.require_subcommand(1);
   std::vector<Command> commands;
