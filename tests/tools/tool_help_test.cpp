@@ -18,7 +18,7 @@ struct Tool {
 const Tool kTools[] = {
     {"movra-compress", MOVRA_COMPRESS_PATH}, {"movra-dump", MOVRA_DUMP_PATH}, {"movra-sample", MOVRA_SAMPLE_PATH},
     {"movra-still", MOVRA_STILL_PATH}, {"movra-frames", MOVRA_FRAMES_PATH},
-    {"movra-convert", MOVRA_CONVERT_PATH},
+    {"movra-convert", MOVRA_CONVERT_PATH}, {"movra-sound", MOVRA_SOUND_PATH},
 #ifdef MOVRA_BENCH_PATH
     {"movra-bench", MOVRA_BENCH_PATH},
 #endif
