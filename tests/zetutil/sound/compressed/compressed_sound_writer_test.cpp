@@ -317,6 +317,24 @@ TEST(CompressedSoundOpenTest, ChoosesTheCodingFromCodeAndFormat) {
             nullptr);
 }
 
+TEST(CompressedSoundCommandLineTest, TakesLAndPThenTheSoundSwitches) {
+  char line[] = "/L25 /P /R22050 /S100 keep";
+  std::uint32_t code = 0, pSwitch = 0, rate = 0, bits = 0, channels = 0, track = 0, raw = 0, skip = 0;
+  std::int32_t start = 0, end = 0;
+  CSFileCommandline(line, &code, &pSwitch, &rate, &bits, &channels, &start, &end, &track, &raw, &skip);
+  EXPECT_EQ(code, 25u);
+  EXPECT_EQ(pSwitch, 1u);
+  EXPECT_EQ(rate, 22050u);
+  EXPECT_EQ(start, 100);
+  EXPECT_EQ(std::string(line).find_first_not_of(' '), std::string(line).find("keep"));
+
+  // Without /L the code is 104; a null pointer leaves its switch in the line.
+  char defaults[] = "/P";
+  CSFileCommandline(defaults, &code, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+  EXPECT_EQ(code, 104u);
+  EXPECT_NE(std::string(defaults).find("/P"), std::string::npos);
+}
+
 struct TransformCase {
   movra::testing::TestSignal signal;
   std::uint32_t rate, channels, quality;
