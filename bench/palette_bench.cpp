@@ -250,13 +250,16 @@ int bench(int argc, char** argv) {
   unsigned frames = 30;
   app.add_option("--frames", frames, "frames of the 640 x 480 source")->check(CLI::Range(2u, 99u));
   if (const std::optional<int> status = zet::tool::parseCommandLine(app, argc, argv)) return *status;
-  // One thread for the peer too.
-  setenv("OMP_NUM_THREADS", "1", 1);
 
   zet::testing::TempDir dir;
   const std::string peer = zet::bench::quantizerPeerName();
-  std::printf("256-colour palettes, dithering and halftoning off; shortest of %u runs, one thread. Peer: %s\n", runs,
-              peer.empty() ? "none built in" : peer.c_str());
+  std::printf("256-colour palettes, dithering and halftoning off; shortest processor time of %u runs. Peer: %s\n",
+              runs, peer.empty() ? "none built in" : peer.c_str());
+  // libimagequant's OpenMP threads read this when the program starts.
+  const char* threads = std::getenv("OMP_NUM_THREADS");
+  if (!peer.empty() && (!threads || std::string(threads) != "1")) {
+    std::printf("(the peer runs on every processor; OMP_NUM_THREADS=1 keeps it to one thread like ours)\n");
+  }
   for (const char* name : kPhotographs) {
     const std::string file = movra::sample::mediaFolder() + "/" + name + ".ppm";
     const std::optional<Photograph> photo = movra::sample::loadPpm(file);
