@@ -15,6 +15,8 @@ packages=(
   gstreamer1.0-tools gstreamer1.0-plugins-base binutils-mingw-w64-x86-64
   # sound input's rate converter is compared with this one
   sox
+  # the player's sound output (ALSA's headers only; never its plugins package)
+  libasound2-dev
 )
 
 missing=()
