@@ -8,6 +8,7 @@
 #include "zetutil/media/pe/pe_resources.h"
 #include "zetutil/movra/reader/movra_reader.h"
 #include "zetutil/movra/sound/movra_track.h"
+#include "zetutil/sound/input/sfile_open.h"
 
 namespace zet {
 namespace {
@@ -106,7 +107,7 @@ MovraSoundOpening takeTrack(MovraReader* reader, std::uint32_t track, platform::
   opened.typeName = "";
   // The track's length as the movie's duration, in whole 32-bit words.
   const std::uint64_t bytes =
-      opened.format.bytesPerSecond() * reader->frames * MovraSoundSource::period(*reader) / 100000;
+      scaleSaturated(opened.format.bytesPerSecond() * reader->frames, MovraSoundSource::period(*reader), 100000);
   opened.bytes = bytes & ~std::uint64_t{3};
   opened.source = std::make_unique<MovraSoundSource>(reader, sound, executable);
   return MovraSoundOpening::Opened;
