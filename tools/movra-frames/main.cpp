@@ -14,16 +14,19 @@
 #include <vector>
 
 #include "tools/common/exit_status.h"
+#include "tools/common/json_text.h"
 #include "tools/common/output_file.h"
 #include "tools/common/output_guard.h"
+#include "tools/common/record_json.h"
 #include "tools/common/tool_main.h"
 #include "tools/movra-frames/input_switches.h"
-#include "tools/movra-frames/record_json.h"
 
 namespace {
 
 using namespace zet::frames_tool;
 namespace tool = zet::tool;
+using tool::Json;
+using tool::Messages;
 
 Messages messages;
 
@@ -46,16 +49,14 @@ GFile* openSource(const Arguments& arguments, const InputSwitches& s) {
                    s.rotatingEntries, s.systemColours, s.halftoning, s.paletteFile, nullptr, recordMessage);
 }
 
-void print(const Json& json) {
-  std::cout << json.dump(2, ' ', false, Json::error_handler_t::replace) << '\n';
-}
+void print(const Json& json) { std::cout << tool::jsonText(json); }
 
 int printInfo(const Arguments& arguments, const InputSwitches& switches) {
   GFile* file = openSource(arguments, switches);
   Json out;
   out["opened"] = file != nullptr;
-  if (file) addRecordFields(out, *file);
-  out["messages"] = messagesJson(messages);
+  if (file) tool::addRecordFields(out, *file);
+  out["messages"] = tool::messagesJson(messages);
   print(out);
   if (file) GFileClose(file);
   return file ? tool::kFinished : tool::kFailed;
@@ -82,7 +83,7 @@ int runGet(const Arguments& arguments, const InputSwitches& switches) {
   Json out;
   out["opened"] = file != nullptr;
   if (!file) {
-    out["messages"] = messagesJson(messages);
+    out["messages"] = tool::messagesJson(messages);
     print(out);
     return tool::kFailed;
   }
@@ -121,7 +122,7 @@ int runGet(const Arguments& arguments, const InputSwitches& switches) {
   out["output_frames"] = file->output_frames;
   out["palette_changed"] = paletteChanged;
   out["frame_bytes"] = frameBytes;
-  out["messages"] = messagesJson(messages);
+  out["messages"] = tool::messagesJson(messages);
   GFileClose(file);
   print(out);
   if (!written) return tool::fail("cannot write " + arguments.out);

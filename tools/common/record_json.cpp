@@ -1,6 +1,6 @@
-#include "tools/movra-frames/record_json.h"
+#include "tools/common/record_json.h"
 
-namespace zet::frames_tool {
+namespace zet::tool {
 
 void addRecordFields(Json& out, const GFile& file) {
   out["name"] = file.name;
@@ -42,4 +42,4 @@ Json messagesJson(const Messages& messages) {
   return list;
 }
 
-}  // namespace zet::frames_tool
+}  // namespace zet::tool

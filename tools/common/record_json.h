@@ -1,4 +1,5 @@
-// The open record of media input and the callback's messages as JSON.
+// The open record of media input and the callback's messages as JSON,
+// shared by the tools that show what media input sees.
 #pragma once
 
 #include <cstdint>
@@ -6,13 +7,10 @@
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "tools/common/json_text.h"
 #include "zetutil.h"
 
-namespace zet::frames_tool {
-
-using Json = nlohmann::ordered_json;
+namespace zet::tool {
 
 // Every callback call, in order: its level and text.
 using Messages = std::vector<std::pair<std::uint32_t, std::string>>;
@@ -23,4 +21,4 @@ void addRecordFields(Json& out, const GFile& file);
 
 Json messagesJson(const Messages& messages);
 
-}  // namespace zet::frames_tool
+}  // namespace zet::tool
