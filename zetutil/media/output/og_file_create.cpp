@@ -64,6 +64,7 @@ bool createFlic(OGFilePrivate& state, const CreateRequest& request) {
     report(state, 2, kFlicFailed);
     return false;
   }
+  state.flicWidth = width;
   state.flicFrame.assign(std::size_t{width} * request.height, 0);
   return true;
 }
@@ -134,8 +135,10 @@ const char* formatNameOf(OutputKind kind) {
       return "pcx";
     case kKindGif:
       return "gif";
-    default:
+    case kKindPng:
       return "png";
+    default:
+      return "";
   }
 }
 

@@ -86,9 +86,8 @@ void putStill(OGFilePrivate& state, const std::uint8_t* pixels) {
 
 void putFlic(OGFilePrivate& state, const std::uint8_t* pixels, const std::uint8_t* palette) {
   OGFile& head = state.head;
-  const std::size_t width = state.flicFrame.size() / std::max<std::uint32_t>(head.height, 1);
   for (std::uint32_t y = 0; y < head.height; ++y) {
-    std::memcpy(state.flicFrame.data() + y * width, pixels + y * pitchBytes(head), head.width);
+    std::memcpy(state.flicFrame.data() + std::size_t{y} * state.flicWidth, pixels + y * pitchBytes(head), head.width);
   }
   if (ZetOFlicPutNext(state.flic, state.flicFrame.data(), palette ? palette : state.palette.data()) == 0) {
     head.failed = 1;

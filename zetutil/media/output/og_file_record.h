@@ -28,6 +28,7 @@ struct OGFilePrivate {
 
   // Flic: frames go to the writer in rows of its width, a multiple of 4.
   FlicWriter* flic = nullptr;
+  std::uint32_t flicWidth = 0;
   std::vector<std::uint8_t> flicFrame;
 
   // Still pictures: one picture reused for every file.
