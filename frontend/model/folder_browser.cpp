@@ -51,7 +51,10 @@ bool isFolder(const std::string& path) {
 }
 
 std::string folderPath(const std::string& folder, const std::string& name) {
-  std::string normal = fs::path(nameInFolder(folder, name)).lexically_normal().string();
+  std::error_code error;
+  const fs::path joined = nameInFolder(folder, name);
+  const fs::path absolute = fs::absolute(joined, error);
+  std::string normal = (error ? joined : absolute).lexically_normal().string();
   while (normal.size() > 1 && normal.ends_with('/')) normal.pop_back();
   return normal;
 }

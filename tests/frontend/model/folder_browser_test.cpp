@@ -43,6 +43,8 @@ TEST_F(FolderBrowser, FolderPathsInNormalForm) {
   EXPECT_EQ(parentFolder(folder() + "/Shots"), folder());
   EXPECT_EQ(parentFolder("/"), "/");
   EXPECT_EQ(folderPath(folder(), "/tmp/"), "/tmp");
+  // A folder stored relative to where the program started becomes absolute.
+  EXPECT_EQ(folderPath("some/where", "."), std::filesystem::current_path().string() + "/some/where");
 }
 
 TEST(NameBoxText, OneNameBareSeveralQuotedAndNothingPastTheBoxSize) {
