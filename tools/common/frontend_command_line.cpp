@@ -8,11 +8,19 @@ namespace {
 
 bool hasBlank(std::string_view word) { return word.find_first_of(" \t") != std::string_view::npos; }
 
+// The text switches whose values are file names ("/@*/tmp/hints",
+// "/&/home/ann/palette.bmp"): a reader would end such a value at its first
+// '/', so it is quoted even without a blank.
+bool isNameSwitch(const std::string& word) {
+  return word.size() > 2 && word[0] == '/' && (word[1] == '@' || word[1] == '&') &&
+         word.find('/', 2) != std::string::npos;
+}
+
 // A switch whose value holds blanks gets its value quoted behind the letter,
 // which is how the switch readers take such a value; any other word with
 // blanks is quoted whole, so that it stays one word of the leftover.
 std::string rejoinedWord(const std::string& word) {
-  if (!hasBlank(word)) return word;
+  if (!hasBlank(word) && !isNameSwitch(word)) return word;
   if (word.size() >= 2 && word[0] == '/') return word.substr(0, 2) + '"' + word.substr(2) + '"';
   return '"' + word + '"';
 }
@@ -63,7 +71,8 @@ std::variant<FrontEndCommandLine, std::string> readFrontEndCommandLine(std::span
   if (rule.untilFirstSwitch ? line.names.empty() : static_cast<int>(line.names.size()) < rule.count) {
     const int given = static_cast<int>(line.names.size());
     return rule.untilFirstSwitch ? std::string("no file to play")
-                                 : "expected " + std::to_string(rule.count) + " names, got " + std::to_string(given);
+                                 : "expected " + std::to_string(rule.count) + (rule.count == 1 ? " name" : " names") +
+                                       ", got " + std::to_string(given);
   }
   for (const std::string& word : rest) line.switches += (line.switches.empty() ? "" : " ") + word;
   return line;
