@@ -2,6 +2,7 @@
 // written from frames, read back by our readers, and the failures that
 // must leave existing files alone.
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -377,6 +378,42 @@ TEST_F(OGFileTest, AviCodecRefusalsAndSoundFormatErrors) {
   EXPECT_EQ(OGFilePutSoundAmount(still, 22050, 16, 2), 0u);
   OGFilePutSound(still, movie.frames[0].data(), 64);
   EXPECT_EQ(OGFileClose(still), 0u) << "nothing put";
+}
+
+// A frame and sound the writer cannot read (a page without access) fault
+// inside the guard: the warning once per process, "Error writing frame..."
+// each time, and the output goes on.
+TEST_F(OGFileTest, FaultsWhileWritingAviAreWarnedOnceAndTheOutputGoesOn) {
+  const std::size_t bytes = 64 * 1024;
+  void* page = mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(page, MAP_FAILED);
+  const auto* unreadable = static_cast<const std::uint8_t*>(page);
+  const TestMovie movie = makeMovie(32, 2);
+  OGFile* file = create(folder_.file("fault.avi"), 4, 0);
+  ASSERT_TRUE(file);
+  ASSERT_GT(OGFilePutSoundAmount(file, 11025, 8, 1), 0u);
+  OGFilePutSound(file, unreadable, 2000);
+  OGFilePutSound(file, unreadable, 2000);
+  OGFilePut(file, unreadable, nullptr);
+  OGFilePut(file, unreadable, nullptr);
+  for (const auto& frame : movie.frames) OGFilePut(file, frame.data(), nullptr);
+  EXPECT_EQ(file->frame_number, 4u);
+  using Message = std::pair<std::uint32_t, std::optional<std::string>>;
+  const std::vector<Message> expected{
+      {4, "Windows crashed while submitting new audio to the AVI file.\n\nThis usually means that the Windows "
+          "multimedia subsystem is broken somehow.\n\nMovra will skip this sound, but you might get a corrupted or "
+          "out of synch AVI file as a result."},
+      {0, "Error writing frame..."},
+      {0, "Error writing frame..."},
+      {4, "Windows crashed while compressing this frame of the AVI file.\n\nThis usually means that the codec you "
+          "chose is broken somehow.\n\nMovra will skip this compressing this frame, but you might get a corrupted "
+          "AVI file as a result."},
+      {0, "Error writing frame..."},
+      {0, "Error writing frame..."},
+  };
+  EXPECT_EQ(messages, expected);
+  OGFileClose(file);
+  munmap(page, bytes);
 }
 
 // The file size limit makes a real write failure, even for root.
