@@ -287,5 +287,49 @@ TEST(QtFileChoosers, FiltersCarryEveryGlobOfThePattern) {
   EXPECT_TRUE(qtMainFilters().front().endsWith("*.zlst *.raw)"));
 }
 
+// Answers the next file dialog as a user would: with `answer` typed into
+// its name box, or cancelled when there is none; notes what it showed.
+struct DialogAnswer {
+  QString answer;
+  QString title;
+  QString filter;
+  QStringList proposed;
+};
+void answerNextDialog(DialogAnswer& seen) {
+  QTimer::singleShot(0, [&seen] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    seen.title = dialog->windowTitle();
+    seen.filter = dialog->selectedNameFilter();
+    seen.proposed = dialog->selectedFiles();
+    if (seen.answer.isEmpty()) return dialog->reject();
+    dialog->selectFile(seen.answer);
+    static_cast<QDialog*>(dialog)->accept();  // through QDialog, where it is public
+  });
+}
+
+TEST_F(MainWindowTest, ChoosersAnswerInTheFileListsTerms) {
+  QtFileChoosers choosers;
+  std::string names;
+  DialogAnswer open{"\"a.mvr\" \"b.mvr\"", {}, {}, {}};
+  answerNextDialog(open);
+  ASSERT_TRUE(choosers.chooseOpenNames(names, 4, true, "Pick clips", folder()));
+  EXPECT_EQ(names, "\"a.mvr\" \"b.mvr\" ");
+  EXPECT_EQ(open.title, "Pick clips");
+  EXPECT_EQ(open.filter, "Movra files (*.mvr *.exe)");
+
+  std::string name = "clip.mvr";
+  DialogAnswer save{"new.mvr", {}, {}, {}};
+  answerNextDialog(save);
+  ASSERT_TRUE(choosers.chooseSaveName(name, 0, "Save as", folder()));
+  EXPECT_EQ(save.proposed, QStringList{QString::fromStdString(folder() + "/New_clip.mvr")});
+  EXPECT_EQ(name, folder() + "/new.mvr");
+
+  DialogAnswer cancelled;
+  answerNextDialog(cancelled);
+  EXPECT_FALSE(choosers.chooseOpenNames(names, 1, false, "Pick", folder()));
+  EXPECT_EQ(names, "\"a.mvr\" \"b.mvr\" ");
+}
+
 }  // namespace
 }  // namespace frontend
