@@ -45,4 +45,25 @@ TEST(ToolHelpTest, HelpStatesTheExitStatusesAndUnknownOptionsAreNamed) {
   EXPECT_NE(help.out.find(kExitStatuses), std::string::npos) << help.out;
 }
 
+// The front end's programs take its Windows-style switches: --help, -h and
+// /? give the same text, which states the exit statuses of that program.
+TEST(ToolHelpTest, FrontEndProgramsGiveTheSameHelpForEachSpelling) {
+  const Tool kFrontEndPrograms[] = {{"zetinfo", ZETINFO_PATH}};
+  zet::testing::TempDir dir;
+  for (const Tool& tool : kFrontEndPrograms) {
+    const zet::testing::ToolRun help = zet::testing::runTool(tool.path, "--help", dir);
+    EXPECT_EQ(help.status, 0) << tool.name;
+    EXPECT_NE(help.out.find("Exit status: 0 "), std::string::npos) << tool.name << ":\n" << help.out;
+    EXPECT_EQ(help.err, "") << tool.name;
+    for (const char* spelling : {"-h", "'/?'"}) {
+      const zet::testing::ToolRun again = zet::testing::runTool(tool.path, spelling, dir);
+      EXPECT_EQ(again.status, 0) << tool.name << " " << spelling;
+      EXPECT_EQ(again.out, help.out) << tool.name << " " << spelling;
+    }
+    const zet::testing::ToolRun unknown = zet::testing::runTool(tool.path, "--no-such-option", dir);
+    EXPECT_EQ(unknown.status, 2) << tool.name;
+    EXPECT_NE(unknown.err.find("--no-such-option"), std::string::npos) << tool.name << ": " << unknown.err;
+  }
+}
+
 }  // namespace
