@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <thread>
 
 namespace zet {
 namespace {
@@ -13,6 +14,23 @@ std::uint64_t readAll(platform::FileHandle file, void* destination, std::uint64_
 
 }  // namespace
 
+void MovraSource::setSimulatedRate(std::uint32_t bytesPerSecond) {
+  simulated_rate_ = bytesPerSecond;
+  paced_bytes_ = 0;
+  paced_start_ = std::chrono::steady_clock::now();
+}
+
+std::uint64_t MovraSource::readFromFile(void* destination, std::uint64_t size) {
+  const std::uint64_t got = readAll(file_, destination, size);
+  if (simulated_rate_ == 0) return got;
+  // The bytes so far are due no earlier than bytes / rate after the first
+  // paced read; sleeping until then holds the average to the rate.
+  paced_bytes_ += got;
+  const auto due = paced_start_ + std::chrono::microseconds(paced_bytes_ * 1000000 / simulated_rate_);
+  std::this_thread::sleep_until(due);
+  return got;
+}
+
 MovraSource& MovraSource::operator=(MovraSource&& other) noexcept {
   if (this == &other) return *this;
   close();
@@ -23,6 +41,9 @@ MovraSource& MovraSource::operator=(MovraSource&& other) noexcept {
   file_pos_ = other.file_pos_;
   read_pos_ = other.read_pos_;
   position_known_ = other.position_known_;
+  simulated_rate_ = other.simulated_rate_;
+  paced_bytes_ = other.paced_bytes_;
+  paced_start_ = other.paced_start_;
   other.file_ = platform::kInvalidFile;
   return *this;
 }
@@ -53,7 +74,7 @@ std::optional<std::uint64_t> MovraSource::movieBytes() const {
 std::uint64_t MovraSource::readHeader(std::uint32_t offset, void* destination, std::uint64_t size) {
   if (offset != kContinue) header_pos_ = offset;
   position_known_ = platform::seekFile(file_, base_offset_ + header_pos_);
-  const std::uint64_t got = position_known_ ? readAll(file_, destination, size) : 0;
+  const std::uint64_t got = position_known_ ? readFromFile(destination, size) : 0;
   header_pos_ += got;
   file_pos_ = read_pos_ = header_pos_;
   return got;
@@ -71,7 +92,7 @@ std::uint32_t MovraSource::readFrame(std::uint32_t offset, void* destination, st
   std::uint32_t delivered = fromRing;
   if (fromRing < size && position_known_) {
     const std::uint32_t rest = size - fromRing;
-    const auto got = static_cast<std::uint32_t>(readAll(file_, bytes + fromRing, rest));
+    const auto got = static_cast<std::uint32_t>(readFromFile(bytes + fromRing, rest));
     file_pos_ += got;
     read_pos_ += got;
     delivered += got;
@@ -102,7 +123,7 @@ std::uint32_t MovraSource::topUp() {
     wanted_ = buffered_.load();
     return 0;
   }
-  if (readAll(file_, ring_ + write_index_, kChunkBytes) != kChunkBytes) {
+  if (readFromFile(ring_ + write_index_, kChunkBytes) != kChunkBytes) {
     // The file shrank under us. Keep the file position where the ring ends
     // so that direct reads still continue from the right byte.
     at_end_ = true;

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <optional>
 
@@ -63,6 +64,9 @@ class MovraSource {
 
   void close();
 
+  // Paces every later file read to this many bytes per second (0: no pacing).
+  void setSimulatedRate(std::uint32_t bytesPerSecond);
+
   std::uint32_t buffered() const { return buffered_.load(); }
   std::uint32_t wanted() const { return wanted_; }
   std::uint32_t capacity() const { return capacity_; }
@@ -73,6 +77,7 @@ class MovraSource {
   void dropBuffered(std::uint32_t bytes);
   void copyBuffered(std::uint8_t* destination, std::uint32_t bytes);
   void updateWanted();
+  std::uint64_t readFromFile(void* destination, std::uint64_t size);
 
   platform::FileHandle file_ = platform::kInvalidFile;
   bool own_handle_ = false;
@@ -94,6 +99,9 @@ class MovraSource {
   std::uint32_t wanted_ = 0;
   bool at_end_ = false;  // a top-up came back short: the file ends early
   bool position_known_ = false;  // false after a failed seek: read nothing
+  std::uint32_t simulated_rate_ = 0;
+  std::uint64_t paced_bytes_ = 0;  // read since paced_start_
+  std::chrono::steady_clock::time_point paced_start_;
 };
 
 }  // namespace zet

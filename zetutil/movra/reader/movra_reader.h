@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "zetutil/movra/reader/byte_source.h"
+#include "zetutil/movra/reader/reader_options.h"
 #include "zetutil/movra/format/movra_format.h"
 #include "zetutil/movra/format/movra_header.h"
 #include "zetutil/movra/plane/plane_decoder.h"
@@ -81,6 +82,10 @@ MovraReader* MovraReaderOpen(const char* name, std::uint32_t flags);
 // The movie starts `baseOffset` bytes into the open file `handle` (a movie
 // inside another file). The handle stays the caller's.
 MovraReader* MovraReaderOpenHandle(platform::FileHandle handle, std::uint64_t baseOffset, std::uint32_t flags);
+// The same with the player's knobs (see MovraReaderOptions).
+MovraReader* MovraReaderOpen(const char* name, std::uint32_t flags, const MovraReaderOptions& options);
+MovraReader* MovraReaderOpenHandle(platform::FileHandle handle, std::uint64_t baseOffset, std::uint32_t flags,
+                                   const MovraReaderOptions& options);
 
 // 0, or 1 when the frame cannot be decoded: the reader failed for good after
 // a short read, this frame's data is damaged or its packet could not be held

@@ -120,7 +120,8 @@ const char* preload(MovraReader& reader, std::uint32_t movieStart, std::uint32_t
   return complete ? nullptr : kErrorOpeningFile;
 }
 
-MovraReader* openMovie(MovraSource& source, std::uint32_t flags) {
+MovraReader* openMovie(MovraSource& source, std::uint32_t flags, const MovraReaderOptions& options) {
+  source.setSimulatedRate(options.simulatedBytesPerSecond);
   std::uint8_t headerBytes[kMovraHeaderBytes];
   if (source.readHeader(0, headerBytes, kMovraHeaderBytes) != kMovraHeaderBytes) return refuse(kNotAMovraFile);
   const MovraHeader header = parseMovraHeader(headerBytes);
@@ -175,8 +176,10 @@ MovraReader* openMovie(MovraSource& source, std::uint32_t flags) {
   const std::uint32_t movieStart = packetOffset(index[0]);
   const std::uint32_t movieEnd = packetOffset(index[header.frames]);
   const std::uint64_t movieBytesToRead = movieEnd - movieStart;
-  const std::uint64_t wanted = MovraSource::bufferSize(reader->peak_second_bytes);
-  if (wanted >= std::uint64_t{header.file_size} * 9 / 10 && movieBytesToRead <= MovraSource::kLargestReadAhead) {
+  const std::uint64_t wanted =
+      MovraSource::bufferSize(options.readAheadBytes != 0 ? options.readAheadBytes : reader->peak_second_bytes);
+  const bool preloadPays = wanted >= std::uint64_t{header.file_size} * 9 / 10;
+  if ((options.preload || preloadPays) && movieBytesToRead <= MovraSource::kLargestReadAhead) {
     if (const char* failure = preload(*reader, movieStart, movieEnd)) return refuse(failure);
   } else {
     // The busiest second can be estimated far beyond the file (a damaged
@@ -205,6 +208,10 @@ void MovraReaderSelectTracks(std::uint32_t count, const std::uint32_t* ids) {
 }
 
 MovraReader* MovraReaderOpen(const char* name, std::uint32_t flags) {
+  return MovraReaderOpen(name, flags, MovraReaderOptions{});
+}
+
+MovraReader* MovraReaderOpen(const char* name, std::uint32_t flags, const MovraReaderOptions& options) {
   setReaderLastError("");
   MovraSource source;
   if (!name || !source.openByName(name)) {
@@ -212,15 +219,20 @@ MovraReader* MovraReaderOpen(const char* name, std::uint32_t flags) {
     const bool notAFile = name && platform::fileExists(name) && !platform::isOpenableFile(name);
     return refuse(notAFile ? kNotARegularFile : kErrorOpeningFile);
   }
-  return openMovie(source, flags & ~kOpenFromHandle);
+  return openMovie(source, flags & ~kOpenFromHandle, options);
 }
 
 MovraReader* MovraReaderOpenHandle(platform::FileHandle handle, std::uint64_t baseOffset, std::uint32_t flags) {
+  return MovraReaderOpenHandle(handle, baseOffset, flags, MovraReaderOptions{});
+}
+
+MovraReader* MovraReaderOpenHandle(platform::FileHandle handle, std::uint64_t baseOffset, std::uint32_t flags,
+                                   const MovraReaderOptions& options) {
   setReaderLastError("");
   if (handle == platform::kInvalidFile) return refuse(kErrorOpeningFile);
   MovraSource source;
   source.openByHandle(handle, baseOffset);
-  return openMovie(source, flags | kOpenFromHandle);
+  return openMovie(source, flags | kOpenFromHandle, options);
 }
 
 void MovraReaderClose(MovraReader* reader) {
