@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -43,9 +44,10 @@ std::string packetOf(const MovraReader* reader) {
 
 class ReadAheadTest : public ::testing::Test {
  protected:
-  MovraReader* open(const TestMovie& movie, std::uint32_t flags = kMediaInputFlags) {
+  MovraReader* open(const TestMovie& movie, std::uint32_t flags = kMediaInputFlags,
+                    const MovraReaderOptions& options = {}) {
     testing::writeFile(name_, buildMovraFile(movie));
-    return MovraReaderOpen(name_.c_str(), flags);
+    return MovraReaderOpen(name_.c_str(), flags, options);
   }
 
   zet::testing::TempDir dir_;
@@ -183,6 +185,39 @@ TEST_F(ReadAheadTest, DecodingWithoutVideoWalksOnlyTheSoundPart) {
   EXPECT_EQ(MovraReaderDecode(reader), 1u);
   MovraReaderNext(reader);
   EXPECT_EQ(MovraReaderDecode(reader), 0u);  // the next frame is whole
+  MovraReaderClose(reader);
+}
+
+// The player's knobs: a ring of the asked size, a preload whatever the
+// movie's size, and reads held to a byte rate.
+TEST_F(ReadAheadTest, OptionsSizeTheRingForceThePreloadAndPaceTheReads) {
+  MovraReaderOptions ring;
+  ring.readAheadBytes = 10000;
+  MovraReader* reader = open(movieOf(300, 'a'), kMediaInputFlags, ring);
+  ASSERT_NE(reader, nullptr);
+  EXPECT_EQ(reader->source.capacity(), 16384u);  // whole chunks
+  MovraReaderClose(reader);
+
+  MovraReaderOptions preload;
+  preload.preload = true;
+  reader = open(movieOf(300, 'a'), kMediaInputFlags, preload);
+  ASSERT_NE(reader, nullptr);
+  EXPECT_NE(reader->flags & kReaderPreloaded, 0u);
+  MovraReaderClose(reader);
+
+  // 300 packets of 1000 bytes at 1 MB per second take 0.3 seconds at least
+  // (the header and tables add a little).
+  MovraReaderOptions slow;
+  slow.simulatedBytesPerSecond = 1000000;
+  const auto start = std::chrono::steady_clock::now();
+  reader = open(movieOf(300, 'a'), kMediaInputFlags, slow);
+  ASSERT_NE(reader, nullptr);
+  for (std::uint32_t frame = 1; frame < 300; ++frame) {
+    copyPicture(reader);
+    MovraReaderNext(reader);
+  }
+  EXPECT_EQ(packetOf(reader), packetText(300, 'a'));
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
   MovraReaderClose(reader);
 }
 
