@@ -1,7 +1,10 @@
 #include "tools/common/status_session.h"
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 
+#include "platform/display.h"
 #include "zetutil.h"
 
 namespace zet::tool {
@@ -94,6 +97,14 @@ void StatusSession::close(const std::string& finalText) {
 
 std::uint8_t ZET_CALL StatusSession::inputReport(const char* text, std::uint32_t level) {
   return report(text, level);
+}
+
+void showHelp(const std::string& text, const std::string& title, bool fromFrontEnd) {
+  if (fromFrontEnd && !std::getenv("ZET_NO_GUI") && platform::displayReachable()) {
+    StatusMessageTitle(text.c_str(), title.c_str(), 0);
+    return;
+  }
+  std::fputs(text.c_str(), stdout);
 }
 
 }  // namespace zet::tool

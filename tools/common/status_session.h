@@ -62,4 +62,8 @@ class StatusSession {
   std::uint32_t errors_ = 0;
 };
 
+// A front-end program's --help: in a message box titled `title` when the
+// front end started it ("/#N") and windows can be shown, else on stdout.
+void showHelp(const std::string& text, const std::string& title, bool fromFrontEnd);
+
 }  // namespace zet::tool
