@@ -142,6 +142,25 @@ INSTANTIATE_TEST_SUITE_P(FormsAndLevels, DifferenceChunkTest,
                                            DifferenceCase{8, 2, 45, 3, 4}, DifferenceCase{8, 1, 99, 1, 31},
                                            DifferenceCase{16, 2, 99, 7, 2969}));
 
+// One 16-bit stereo frame: flags 7, four empty descriptions (nothing to
+// count), then the right sample high byte first, then the left.
+TEST(DifferenceCodingTest, FirstSamplesGoRightFirstHighByteFirst) {
+  const Written written = writeSound({8000, 16, 2}, {0x34, 0x12, 0x78, 0x56}, {0, false, false, 0, 0, false}, {4});
+  ASSERT_EQ(written.file.size(), 16u);  // 8 bytes of sizes, 39 bits, padding
+  EXPECT_EQ(wordAt(written.file, 0), 16u);
+  EXPECT_EQ(wordAt(written.file, 4), 4u);
+  TestBitSource bits(written.file.substr(8));
+  EXPECT_EQ(bits.bits(3), 7u);
+  EXPECT_EQ(bits.bits(4), 0u);
+  EXPECT_EQ(bits.bits(8), 0x56u);
+  EXPECT_EQ(bits.bits(8), 0x78u);
+  EXPECT_EQ(bits.bits(8), 0x12u);
+  EXPECT_EQ(bits.bits(8), 0x34u);
+  const DecodedDifferences decoded = decodeDifferenceChunk(written.file);
+  EXPECT_EQ(decoded.pcm, (std::vector<std::uint8_t>{0x34, 0x12, 0x78, 0x56}));
+  EXPECT_EQ(decoded.treeResults, (std::vector<std::uint32_t>{12, 12, 12, 12}));
+}
+
 TEST(CompressionLevelTest, InterpolatesTheErrorLimitBetweenTheTens) {
   EXPECT_EQ(compressed::lossySettings(25, true).deltaMask, 0xFFF8u);
   EXPECT_EQ(compressed::lossySettings(25, true).errorLimit, 12u);
