@@ -318,6 +318,36 @@ TEST(PaletteDelivery, ListOfDeeperPicturesIsQuantisedOnce) {
   GFileClose(file);
 }
 
+// Halftoning 0 dithers deeper sources of more than 9 frames only; 1 always.
+TEST(PaletteDelivery, HalftoningAppliesToDeeperSourcesOfMoreThanNineFrames) {
+  zet::testing::TempDir dir;
+  // A gentle grey ramp: every inner neighbourhood's ranges sum to 6.
+  for (int k = 1; k <= 10; ++k) {
+    writeTrueColour(dir.file((k < 10 ? "ramp0" : "ramp") + std::to_string(k) + ".bmp"), "bmp", 40, 6,
+                    [](std::uint32_t x, std::uint32_t) { return 0x010101u * (60 + x); });
+  }
+  auto firstFrame = [&](const std::string& pattern, std::uint32_t halftoning) {
+    GFile* file = open(dir.file(pattern), {.flags = 2, .systemColours = 2, .halftoning = halftoning});
+    EXPECT_NE(file, nullptr);
+    std::vector<std::uint32_t> colours;
+    if (file && get(file)) {
+      for (std::uint32_t y = 0; y < 6; ++y) {
+        for (std::uint32_t x = 0; x < 40; ++x) colours.push_back(colourAt(file, x, y));
+      }
+    }
+    if (file) GFileClose(file);
+    return colours;
+  };
+  const auto plain = firstFrame("ramp??.bmp*1-9", 2);
+  EXPECT_EQ(firstFrame("ramp??.bmp*1-9", 0), plain);
+  EXPECT_NE(firstFrame("ramp??.bmp*1-9", 1), plain);
+  const auto dithered = firstFrame("ramp??.bmp*1-10", 0);
+  EXPECT_NE(dithered, firstFrame("ramp??.bmp*1-10", 2));
+  // The outer rows and columns stay as they are.
+  EXPECT_EQ(std::vector<std::uint32_t>(dithered.begin(), dithered.begin() + 40),
+            std::vector<std::uint32_t>(plain.begin(), plain.begin() + 40));
+}
+
 // Rotating entries: N = 256 and R = 128 fill 0..127 and 128..255 in turn;
 // the half not filled keeps the previous palette's colours.
 TEST(PaletteDelivery, RotatingEntriesAlternateHalves) {
