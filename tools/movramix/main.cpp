@@ -148,7 +148,7 @@ int run(int argc, char** argv) {
   if (const auto* error = std::get_if<std::string>(&read)) return usageError(*error);
   const zet::tool::FrontEndCommandLine& line = std::get<zet::tool::FrontEndCommandLine>(read);
   if (line.help) {
-    std::fputs(kHelp, stdout);
+    zet::tool::showHelp(kHelp, kTitle, line.owner.has_value());
     return zet::tool::kFinished;
   }
   if (line.version) {
