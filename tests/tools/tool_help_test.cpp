@@ -48,7 +48,8 @@ TEST(ToolHelpTest, HelpStatesTheExitStatusesAndUnknownOptionsAreNamed) {
 // The front end's programs take its Windows-style switches: --help, -h and
 // /? give the same text, which states the exit statuses of that program.
 TEST(ToolHelpTest, FrontEndProgramsGiveTheSameHelpForEachSpelling) {
-  const Tool kFrontEndPrograms[] = {{"zetinfo", ZETINFO_PATH}};
+  const Tool kFrontEndPrograms[] = {{"zetinfo", ZETINFO_PATH}, {"movra", MOVRA_PATH},
+                                    {"movramix", MOVRAMIX_PATH}};
   zet::testing::TempDir dir;
   for (const Tool& tool : kFrontEndPrograms) {
     const zet::testing::ToolRun help = zet::testing::runTool(tool.path, "--help", dir);
