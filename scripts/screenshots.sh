@@ -1,12 +1,14 @@
 #!/bin/sh
 # Takes the screenshots in docs/screenshots/ under a virtual X server: the
-# Zet Video Tools window on a folder of sample files, and zetutil's status
-# window in the middle of its work and after StatusClose(1).
+# Zet Video Tools window on a folder of sample files, zetutil's status
+# window in the middle of its work and after StatusClose(1), and zetinfo's
+# window on the house video file.
 #
 #   scripts/screenshots.sh [BUILD_FOLDER]      (default: build)
 #
 # Needs Xvfb (package xvfb), xwd (x11-apps) and netpbm; the build folder
-# must hold zet-video-tools, zet-status-demo, movra-sample and movra-compress.
+# must hold zet-video-tools, zet-status-demo, movra-sample, movra-compress
+# and zetinfo.
 set -eu
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -69,3 +71,9 @@ shoot "Compressing" status-window-progress.png
 wait_for_line "$work/demo.log" "closing"
 sleep 1
 shoot "Compressing" status-window-done.png
+
+# zetinfo as the front end's "Fil&e info" starts it.
+"$bin/zetinfo" /#1 "$media/coffee pan.mvr" >"$work/zetinfo.log" 2>&1 &
+pids="$pids $!"
+sleep 2
+shoot "coffee pan.mvr - File information" zetinfo-window.png

@@ -45,6 +45,14 @@ std::string format(const char* pattern, auto... values) {
   return line;
 }
 
+// One line of a section: the label in a column of its own, then the value.
+std::string field(const char* label, const std::string& value) { return format("  %-16s", label) + value + "\n"; }
+
+std::uint32_t number(const Json& json, const char* key) { return json[key].get<std::uint32_t>(); }
+std::uint64_t bigNumber(const Json& json, const char* key) { return json[key].get<std::uint64_t>(); }
+const char* yesNo(bool value) { return value ? "yes" : "no"; }
+const char* plural(std::uint32_t count) { return count == 1 ? "" : "s"; }
+
 // Zero when there is nothing to divide by (a still has no rate).
 double quotient(std::uint64_t count, double divisor) { return divisor > 0 ? static_cast<double>(count) / divisor : 0.0; }
 
@@ -53,24 +61,22 @@ void addPictureLines(std::string& text, const Json& report) {
     text += "Pictures: none that media input reads\n";
     return;
   }
-  const auto rateNum = report["rate_num"].get<std::uint32_t>();
-  const auto rateDen = report["rate_den"].get<std::uint32_t>();
-  const auto frames = report["frames"].get<std::uint32_t>();
-  const double duration = rateNum ? quotient(std::uint64_t{frames} * rateDen, rateNum) : 0.0;
+  const std::uint32_t rateNum = number(report, "rate_num");
+  const std::uint32_t rateDen = number(report, "rate_den");
+  const std::uint32_t frames = number(report, "frames");
+  const std::uint64_t fileSize = bigNumber(report, "file_size");
+  const double duration = quotient(std::uint64_t{frames} * rateDen, rateNum);
   text += "Pictures (media input)\n";
-  text += format("  Type:       %s\n", report["type_name"].get<std::string>().c_str());
-  text += format("  Size:       %u x %u\n", report["width"].get<std::uint32_t>(), report["height"].get<std::uint32_t>());
-  text += format("  Frames:     %u\n", frames);
-  text += format("  Rate:       %u/%u = %.3f frames per second\n", rateNum, rateDen,
-                 rateDen ? static_cast<double>(rateNum) / rateDen : 0.0);
-  text += format("  Duration:   %.3f s\n", duration);
-  text += format("  Bits:       %u\n", report["bits"].get<std::uint32_t>());
-  text += format("  Alpha:      %s\n", report["has_alpha"].get<std::uint32_t>() ? "yes" : "no");
-  text += format("  Sound:      %s\n", report["has_sound"].get<std::uint32_t>() ? "yes" : "no");
-  text += format("  File size:  %" PRIu64 " bytes\n", report["file_size"].get<std::uint64_t>());
-  if (duration > 0) {
-    text += format("  Data rate:  %.0f bytes per second\n", quotient(report["file_size"].get<std::uint64_t>(), duration));
-  }
+  text += field("Type:", report["type_name"].get<std::string>());
+  text += field("Size:", format("%u x %u", number(report, "width"), number(report, "height")));
+  text += field("Frames:", std::to_string(frames));
+  text += field("Rate:", format("%u/%u = %.3f frames per second", rateNum, rateDen, quotient(rateNum, rateDen)));
+  text += field("Duration:", format("%.3f s", duration));
+  text += field("Bits:", std::to_string(number(report, "bits")));
+  text += field("Alpha:", yesNo(number(report, "has_alpha")));
+  text += field("Sound:", yesNo(number(report, "has_sound")));
+  text += field("File size:", std::to_string(fileSize) + " bytes");
+  if (duration > 0) text += field("Data rate:", format("%.0f bytes per second", quotient(fileSize, duration)));
 }
 
 void addSoundLines(std::string& text, const Json& sound) {
@@ -78,35 +84,34 @@ void addSoundLines(std::string& text, const Json& sound) {
     text += "Sound: none that sound input reads\n";
     return;
   }
-  const auto rate = sound["rate"].get<std::uint32_t>();
-  const auto bits = sound["bits"].get<std::uint32_t>();
-  const auto channels = sound["channels"].get<std::uint32_t>();
-  const auto bytes = sound["bytes"].get<std::uint64_t>();
+  const std::uint32_t rate = number(sound, "rate");
+  const std::uint32_t bits = number(sound, "bits");
+  const std::uint32_t channels = number(sound, "channels");
+  const std::uint64_t bytes = bigNumber(sound, "bytes");
   text += "Sound (sound input)\n";
-  text += format("  Format:     %u Hz, %u bits, %u channel%s\n", rate, bits, channels, channels == 1 ? "" : "s");
-  text += format("  Length:     %" PRIu64 " bytes, %.3f s\n", bytes,
-                 quotient(bytes, static_cast<double>(rate) * channels * (bits / 8)));
+  text += field("Format:", format("%u Hz, %u bits, %u channel%s", rate, bits, channels, plural(channels)));
+  text += field("Length:", format("%" PRIu64 " bytes, %.3f s", bytes,
+                                  quotient(bytes, static_cast<double>(rate) * channels * (bits / 8))));
 }
 
 void addMovraLines(std::string& text, const Json& movra) {
   const Json& header = movra["header"];
   const Json& index = movra["index"];
   text += "House video\n";
-  text += format("  Header:     %s, %u x %u, %u frames, %u/%u frames per second, video flags 0x%08X\n",
-                 header["magic"].get<std::string>().c_str(), header["width"].get<std::uint32_t>(),
-                 header["height"].get<std::uint32_t>(), header["frames"].get<std::uint32_t>(),
-                 header["rate_num"].get<std::uint32_t>(), header["rate_div"].get<std::uint32_t>(),
-                 header["video_flags"].get<std::uint32_t>());
-  text += format("  Tracks:     %zu\n", movra["tracks"].size());
+  text += field("Header:", format("%s, %u x %u, %u frames", header["magic"].get<std::string>().c_str(),
+                                  number(header, "width"), number(header, "height"), number(header, "frames")));
+  text += field("Frame rate:", format("%u/%u", number(header, "rate_num"), number(header, "rate_div")));
+  text += field("Video flags:", format("0x%08X", number(header, "video_flags")));
+  text += field("Tracks:", std::to_string(movra["tracks"].size()));
   for (const Json& track : movra["tracks"]) {
-    text += format("    id %u: %u Hz, %u bits, %u channel%s, %s coding\n", track["id"].get<std::uint32_t>(),
-                   track["sample_rate"].get<std::uint32_t>(), track["bits"].get<std::uint32_t>(),
-                   track["channels"].get<std::uint32_t>(), track["channels"].get<std::uint32_t>() == 1 ? "" : "s",
+    const std::uint32_t channels = number(track, "channels");
+    text += format("    id %u: %u Hz, %u bits, %u channel%s, %s coding\n", number(track, "id"),
+                   number(track, "sample_rate"), number(track, "bits"), channels, plural(channels),
                    track["codec"].get<std::string>().c_str());
   }
-  text += format("  Key frames: %u\n", index["key_frames"].get<std::uint32_t>());
-  text += format("  Largest packet: %u bytes\n", index["largest_packet"].get<std::uint32_t>());
-  text += format("  Busiest second: %u bytes\n", index["peak_second_bytes"].get<std::uint32_t>());
+  text += field("Key frames:", std::to_string(number(index, "key_frames")));
+  text += field("Largest packet:", std::to_string(number(index, "largest_packet")) + " bytes");
+  text += field("Busiest second:", std::to_string(number(index, "peak_second_bytes")) + " bytes");
 }
 
 }  // namespace
@@ -137,8 +142,8 @@ std::optional<Json> readFileReport(const std::string& name) {
 }
 
 std::string reportText(const std::string& name, const Json& report) {
-  std::string text = "File:       " + name + "\n";
-  if (report["size"].is_number()) text += format("Size:       %" PRIu64 " bytes\n", report["size"].get<std::uint64_t>());
+  std::string text = "File: " + name + "\n";
+  if (report["size"].is_number()) text += "Size: " + std::to_string(bigNumber(report, "size")) + " bytes\n";
   text += "\n";
   addPictureLines(text, report);
   text += "\n";

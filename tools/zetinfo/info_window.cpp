@@ -20,7 +20,7 @@ InfoWindow::InfoWindow(const std::string& title, const std::string& text)
   // The report lines up its values in columns.
   view->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   const QFontMetrics metrics(view->font());
-  view->setMinimumSize(metrics.horizontalAdvance(QLatin1Char('x')) * 72, metrics.lineSpacing() * 24);
+  view->setMinimumSize(metrics.horizontalAdvance(QLatin1Char('x')) * 80, metrics.lineSpacing() * 34);
 
   close_->setDefault(true);
   connect(copy_, &QPushButton::clicked, this, [content] { QGuiApplication::clipboard()->setText(content); });

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -54,7 +55,8 @@ int showInfo(int argc, char** argv) {
   if (plan.json) {
     std::cout << zet::tool::jsonText(*report);
   } else if (windowsWanted()) {
-    zet::info::showInfoWindow(argc, argv, plan.name + " - " + kTitle, zet::info::reportText(plan.name, *report));
+    const std::string file = std::filesystem::path(plan.name).filename().string();
+    zet::info::showInfoWindow(argc, argv, file + " - " + kTitle, zet::info::reportText(plan.name, *report));
   } else {
     std::cout << zet::info::reportText(plan.name, *report);
   }

@@ -74,12 +74,12 @@ TEST_F(ZetInfoTest, JsonOfAHouseVideoFileWithSound) {
   // The same as text when there is no display.
   const ToolRun text = info("'/#4242' '" + movie + "'");
   ASSERT_EQ(text.status, 0) << text.err;
-  for (const char* line : {"File:       " , "  Size:       32 x 16\n", "  Frames:     10\n",
-                           "  Duration:   1.000 s\n", "  Format:     22050 Hz, 16 bits, 2 channels\n",
-                           "  Length:     88200 bytes, 1.000 s\n", "  Key frames: 1\n"}) {
+  for (const char* line : {"\n  Size:           32 x 16\n", "\n  Frames:         10\n",
+                           "\n  Duration:       1.000 s\n", "\n  Format:         22050 Hz, 16 bits, 2 channels\n",
+                           "\n  Length:         88200 bytes, 1.000 s\n", "\n  Key frames:     1\n"}) {
     EXPECT_NE(text.out.find(line), std::string::npos) << line << "\n" << text.out;
   }
-  EXPECT_NE(text.out.find(movie), std::string::npos);
+  EXPECT_NE(text.out.find("File: " + movie + "\n"), std::string::npos);
 }
 
 TEST_F(ZetInfoTest, JsonOfAPictureAndOfASoundFile) {
