@@ -32,5 +32,10 @@ void putFrame(OGFile& file, const std::uint8_t* pixels, const std::uint8_t* pale
 std::uint32_t soundAmount(OGFile& file, std::uint32_t sampleRate, std::uint32_t bits, std::uint32_t channels);
 void putSound(OGFile& file, const void* data, std::uint32_t bytes);
 std::uint64_t closeOutput(OGFile* file);
+// Gives the output up and frees the record: the temporary file of an AVI
+// file or a flic, and the pictures written so far, are removed, so an
+// existing output stays as it was. Not exported: the front end's converter
+// calls it when the user cancels.
+void abortOutput(OGFile* file);
 
 }  // namespace zet::output

@@ -1,6 +1,7 @@
 // Creating and closing an output.
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <new>
@@ -162,6 +163,23 @@ bool createStill(OGFilePrivate& state, const CreateRequest& request) {
   return true;
 }
 
+// The pictures written under temporary names take their own, in order, so
+// that a cancelled run never replaces a frame of an earlier output.
+bool movePicturesIntoPlace(const OGFilePrivate& state) {
+  bool moved = true;
+  for (std::uint32_t number = 0; number < state.head.frame_number; ++number) {
+    const std::string temporary = state.names->temporaryName(number);
+    std::error_code error;
+    if (!std::filesystem::exists(temporary, error)) continue;  // a picture the writer failed on
+    std::filesystem::rename(temporary, state.names->fileName(number), error);
+    if (error) {
+      std::filesystem::remove(temporary, error);
+      moved = false;
+    }
+  }
+  return moved;
+}
+
 }  // namespace
 
 void report(const OGFilePrivate& state, std::uint32_t level, const char* text) {
@@ -225,9 +243,31 @@ std::uint64_t closeOutput(OGFile* file) {
     }
     default:
       size = file->bytes_written;
+      if (!movePicturesIntoPlace(*state)) file->failed = 1;
       break;
   }
   return file->failed ? 0 : size;
+}
+
+void abortOutput(OGFile* file) {
+  if (!file || !file->internal) return;
+  std::unique_ptr<OGFilePrivate> state(file->internal);
+  switch (state->kind) {
+    case kKindFlic:
+      // A failed flic is closed by removing its temporary file.
+      state->flic->failed = true;
+      ZetOFlicClose(state->flic);
+      break;
+    case kKindAvi:
+      state->avi.reset();  // the writer removes its temporary file unless closed
+      break;
+    default:
+      for (std::uint32_t number = 0; number < file->frame_number; ++number) {
+        std::error_code ignored;
+        std::filesystem::remove(state->names->temporaryName(number), ignored);
+      }
+      break;
+  }
 }
 
 }  // namespace zet::output

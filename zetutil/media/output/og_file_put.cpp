@@ -70,12 +70,13 @@ void fillPicture(OGFilePrivate& state, const std::uint8_t* pixels) {
 void putStill(OGFilePrivate& state, const std::uint8_t* pixels) {
   OGFile& head = state.head;
   fillPicture(state, pixels);
-  const std::string name = state.names->fileName(head.frame_number++);
+  const std::string finalName = state.names->fileName(head.frame_number);
+  const std::string name = state.names->temporaryName(head.frame_number++);
   if (state.write(name.c_str(), state.picture, state.writeOption) != 0) head.failed = 1;
   std::error_code ignored;
   const std::uintmax_t size = std::filesystem::file_size(name, ignored);
   if (size != static_cast<std::uintmax_t>(-1)) head.bytes_written += size;
-  const std::string_view shown = withoutFolder(name);
+  const std::string_view shown = withoutFolder(finalName);
   if (head.first_name[0] == '\0') {
     copyBounded(head.first_name, sizeof head.first_name, shown);
     copyBounded(head.description, sizeof head.description, shown);

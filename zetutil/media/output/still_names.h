@@ -20,6 +20,9 @@ class StillNames {
   const std::string& pattern() const { return pattern_; }
   // The name of picture `number`: the pattern formatted with it.
   std::string fileName(std::uint32_t number) const;
+  // Where picture `number` is written until the output is closed, beside
+  // its final name, so that an output given up leaves no pictures behind.
+  std::string temporaryName(std::uint32_t number) const { return fileName(number) + ".tmp"; }
 
  private:
   std::string stem_;    // "dir/base"

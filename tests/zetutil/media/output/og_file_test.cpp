@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -21,6 +23,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/zetutil/media/avi/avi_writer_fixture.h"
 #include "zetutil.h"
+#include "zetutil/media/output/og_file.h"
 #include "zetutil/media/still/still_file.h"
 #include "zetutil/media/still/still_format.h"
 
@@ -197,6 +200,50 @@ TEST_F(OGFileTest, JpegPicturesTakeTheConfiguredQuality) {
     EXPECT_EQ(readPicture(name).width(), kWidth);
   }
   EXPECT_GT(sizes[0], sizes[1]);
+}
+
+// Given up half way, every kind leaves the folder as it was: an existing
+// output untouched, no temporary file, no picture under a final name.
+TEST_F(OGFileTest, AbortLeavesTheFolderAsItWas) {
+  const TestMovie movie = makeMovie(8, 3);
+  for (const std::string existing : {"cut.flc", "cut.avi", "cut0.png", "cut1.png"}) {
+    std::ofstream(folder_.file(existing)) << "earlier output";
+  }
+  for (const char* output : {"cut.flc", "cut.avi", "cut.png"}) {
+    OGFile* file = create(folder_.file(output), 3, 1);
+    ASSERT_TRUE(file) << output;
+    OGFilePut(file, movie.frames[0].data(), movie.palettes[0].data());
+    OGFilePut(file, movie.frames[1].data(), movie.palettes[1].data());
+    zet::output::abortOutput(file);
+  }
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(folder_.path())) {
+    if (entry.path().filename() == "win.ini") continue;
+    left.push_back(entry.path().filename().string());
+    std::ifstream in(entry.path());
+    std::string text;
+    std::getline(in, text);
+    EXPECT_EQ(text, "earlier output") << left.back();
+  }
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"cut.avi", "cut.flc", "cut0.png", "cut1.png"}));
+}
+
+// Pictures are written under temporary names and take their own at the
+// close, in order.
+TEST_F(OGFileTest, PicturesTakeTheirNamesAtTheClose) {
+  const TestMovie movie = makeMovie(8, 2);
+  OGFile* file = create(folder_.file("late.png"), 2, 1);
+  ASSERT_TRUE(file);
+  OGFilePut(file, movie.frames[0].data(), movie.palettes[0].data());
+  OGFilePut(file, movie.frames[1].data(), movie.palettes[1].data());
+  EXPECT_STREQ(file->description, "late0.png to late1.png");
+  EXPECT_FALSE(std::filesystem::exists(folder_.file("late0.png")));
+  EXPECT_TRUE(std::filesystem::exists(folder_.file("late1.png.tmp")));
+  EXPECT_GT(OGFileClose(file), 0u);
+  EXPECT_TRUE(std::filesystem::exists(folder_.file("late0.png")));
+  EXPECT_TRUE(std::filesystem::exists(folder_.file("late1.png")));
+  EXPECT_FALSE(std::filesystem::exists(folder_.file("late1.png.tmp")));
 }
 
 TEST_F(OGFileTest, TwelveFramesToADottedNameNumberBeforeTheExtension) {
@@ -456,8 +503,8 @@ TEST_F(OGFileTest, StillWriteFailuresSetFailedAndCloseReturnsZero) {
   OGFile* file = create(folder_.file("x.bmp"), 3, 0);
   ASSERT_TRUE(file);
   OGFilePut(file, movie.frames[0].data(), nullptr);
-  // A folder in the way of the second file.
-  std::filesystem::create_directory(folder_.file("x1.bmp"));
+  // A folder in the way of the second picture, written under its temporary name.
+  std::filesystem::create_directory(folder_.file("x1.bmp.tmp"));
   OGFilePut(file, movie.frames[1].data(), nullptr);
   OGFilePut(file, movie.frames[2].data(), nullptr);
   EXPECT_TRUE(file->failed);
