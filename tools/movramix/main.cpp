@@ -144,6 +144,11 @@ int mix(const Plan& plan) {
 
 int run(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
+  // The mixer has no long options but --help and --version: any other is
+  // refused by its name, even before the names are counted.
+  for (const std::string& word : arguments) {
+    if (word.starts_with("--") && word != "--help" && word != "--version") return usageError("unknown option " + word);
+  }
   const auto read = zet::tool::readFrontEndCommandLine(arguments, {3, false});
   if (const auto* error = std::get_if<std::string>(&read)) return usageError(*error);
   const zet::tool::FrontEndCommandLine& line = std::get<zet::tool::FrontEndCommandLine>(read);
