@@ -49,6 +49,9 @@ FrameView halftoneWindow(const FrameView& frame, const VisibleWindow& window, st
   }
   std::copy(source.begin(), source.end(), out.begin());
 
+  // Per column the minimum and maximum of the three rows around the one
+  // being dithered, then of three columns: the neighbourhood in two passes.
+  std::vector<std::uint8_t> columnLow(rowBytes), columnHigh(rowBytes);
   int position = kFirstPosition;
   for (std::uint32_t y = 1; y + 1 < height; ++y) {
     if (position % 8 == 0) position += 8;
@@ -56,24 +59,26 @@ FrameView halftoneWindow(const FrameView& frame, const VisibleWindow& window, st
     const std::uint8_t* above = source.data() + (y - 1) * rowBytes;
     const std::uint8_t* here = above + rowBytes;
     const std::uint8_t* below = here + rowBytes;
+    for (std::size_t i = 0; i < rowBytes; ++i) {
+      columnLow[i] = std::min({above[i], here[i], below[i]});
+      columnHigh[i] = std::max({above[i], here[i], below[i]});
+    }
     std::uint8_t* to = out.data() + y * rowBytes;
     for (std::uint32_t x = 1; x + 1 < width; ++x) {
       position -= 8;
       if (position < 0) position += 64;
-      std::uint8_t low[3] = {255, 255, 255}, high[3] = {0, 0, 0};
-      for (const std::uint8_t* row : {above, here, below}) {
-        for (std::uint32_t n = x - 1; n <= x + 1; ++n) {
-          for (int c = 0; c < 3; ++c) {
-            low[c] = std::min(low[c], row[3 * n + c]);
-            high[c] = std::max(high[c], row[3 * n + c]);
-          }
-        }
+      const std::size_t at = 3 * std::size_t{x};
+      std::uint8_t high[3];
+      int spread = 0;
+      for (int c = 0; c < 3; ++c) {
+        const std::size_t i = at + c;
+        high[c] = std::max({columnHigh[i - 3], columnHigh[i], columnHigh[i + 3]});
+        spread += high[c] - std::min({columnLow[i - 3], columnLow[i], columnLow[i + 3]});
       }
       if (high[0] < 32 && high[1] < 32 && high[2] < 32) continue;
-      const int spread = (high[0] - low[0]) + (high[1] - low[1]) + (high[2] - low[2]);
       if (spread <= 4 || spread >= 16) continue;
       const std::uint8_t threshold = kHalftoneThresholds[position];
-      for (int c = 0; c < 3; ++c) to[3 * x + c] = dithered(here[3 * x + c], threshold);
+      for (int c = 0; c < 3; ++c) to[at + c] = dithered(here[at + c], threshold);
     }
   }
   return FrameView{out.data(), static_cast<std::ptrdiff_t>(rowBytes), width, height, 24, nullptr};
