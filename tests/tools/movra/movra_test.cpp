@@ -63,7 +63,7 @@ TempDir* MovraTest::scene_ = nullptr;
 TEST_F(MovraTest, RunFormWithAHintFileCompressesThePngSequence) {
   // The front end's hint file lies in the temporary folder and is gone after.
   const std::string hints = file("hint1");
-  zet::testing::writeFile(hints, "1,5,20000,,1;11,20,,2");
+  zet::testing::writeFile(hints, "1,5,20000;11,20,,2,1");
   std::filesystem::create_directory(file("out dir"));
   const std::string out = file("out dir/clip.mvr");
   const ToolRun run = runTool("TMPDIR=" + dir_.path().string() + " " + MOVRA_PATH,
@@ -77,6 +77,7 @@ TEST_F(MovraTest, RunFormWithAHintFileCompressesThePngSequence) {
   EXPECT_EQ(movie["header"]["width"], 160);
   EXPECT_EQ(movie["header"]["height"], 120);
   EXPECT_EQ(movie["header"]["tracks"], 0);  // pictures have no sound
+  EXPECT_EQ(movie["index"]["key_frames"], 2);  // the first frame and the hint's at 11
   EXPECT_EQ(std::filesystem::directory_iterator(file("out dir"))->path().filename(), "clip.mvr");
 }
 
