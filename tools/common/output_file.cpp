@@ -20,6 +20,16 @@ bool OutputFile::write(const void* bytes, std::size_t count) {
   return !failed_;
 }
 
+bool OutputFile::writeAt(std::uint64_t offset, const void* bytes, std::size_t count) {
+  if (!file_ || std::fseek(file_, static_cast<long>(offset), SEEK_SET) != 0) {
+    failed_ = true;
+    return false;
+  }
+  write(bytes, count);
+  if (std::fseek(file_, 0, SEEK_END) != 0) failed_ = true;
+  return !failed_;
+}
+
 bool OutputFile::commit() {
   if (!file_) return false;
   const bool closed = std::fclose(std::exchange(file_, nullptr)) == 0;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -21,6 +22,9 @@ class OutputFile {
   bool isOpen() const { return file_ != nullptr; }
   const std::string& name() const { return name_; }
   bool write(const void* bytes, std::size_t count);
+  // Writes over bytes already written from `offset` (a header whose sizes
+  // are known only at the end); later writes go on at the end.
+  bool writeAt(std::uint64_t offset, const void* bytes, std::size_t count);
   // Closes the temporary file and moves it over the final name; false when
   // anything written did not reach the disk or the move failed.
   bool commit();

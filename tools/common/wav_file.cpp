@@ -19,21 +19,26 @@ void putLittleEndian(std::string& out, std::uint32_t value, unsigned count) {
 
 }  // namespace
 
-std::string wavFileBytes(const WavFormat& format, std::string_view data) {
+std::string wavHeader(const WavFormat& format, std::uint32_t dataBytes) {
   const unsigned blockAlign = format.channels * ((format.bits + 7u) / 8u);
+  std::string header = "RIFF";
+  putLittleEndian(header, 36 + dataBytes + (dataBytes & 1), 4);
+  header += "WAVEfmt ";
+  putLittleEndian(header, 16, 4);
+  putLittleEndian(header, 1, 2);  // PCM
+  putLittleEndian(header, format.channels, 2);
+  putLittleEndian(header, format.sampleRate, 4);
+  putLittleEndian(header, format.sampleRate * blockAlign, 4);
+  putLittleEndian(header, blockAlign, 2);
+  putLittleEndian(header, format.bits, 2);
+  header += "data";
+  putLittleEndian(header, dataBytes, 4);
+  return header;
+}
+
+std::string wavFileBytes(const WavFormat& format, std::string_view data) {
   const auto dataBytes = static_cast<std::uint32_t>(data.size());
-  std::string file = "RIFF";
-  putLittleEndian(file, 36 + dataBytes + (dataBytes & 1), 4);
-  file += "WAVEfmt ";
-  putLittleEndian(file, 16, 4);
-  putLittleEndian(file, 1, 2);  // PCM
-  putLittleEndian(file, format.channels, 2);
-  putLittleEndian(file, format.sampleRate, 4);
-  putLittleEndian(file, format.sampleRate * blockAlign, 4);
-  putLittleEndian(file, blockAlign, 2);
-  putLittleEndian(file, format.bits, 2);
-  file += "data";
-  putLittleEndian(file, dataBytes, 4);
+  std::string file = wavHeader(format, dataBytes);
   file += data;
   if (dataBytes & 1) file += '\0';  // chunks are padded to an even length
   return file;

@@ -20,6 +20,9 @@ struct WavFormat {
 // The RIFF header for `format` followed by `data` (interleaved samples as
 // they are stored). False when the file cannot be written.
 bool writeWav(const std::string& name, const WavFormat& format, std::string_view data);
+// The 44 bytes before the samples of a data chunk of `dataBytes` bytes (an
+// odd count is followed by one byte of padding).
+std::string wavHeader(const WavFormat& format, std::uint32_t dataBytes);
 // The whole file writeWav would write, for writers that keep it in memory.
 std::string wavFileBytes(const WavFormat& format, std::string_view data);
 

@@ -18,18 +18,18 @@
 #include <nlohmann/json.hpp>
 
 #include "tools/common/exit_status.h"
+#include "tools/common/input_switches.h"
+#include "tools/common/media_conversion.h"
 #include "tools/common/output_guard.h"
 #include "tools/common/tool_main.h"
 #include "tools/movra-convert/pcm_format.h"
-#include "tools/movra-frames/input_switches.h"
 #include "zetutil.h"
-#include "zetutil/media/output/output_kind.h"
 
 namespace {
 
 using Json = nlohmann::ordered_json;
 using zet::convert_tool::PcmFormat;
-using zet::frames_tool::InputSwitches;
+using zet::tool::InputSwitches;
 namespace tool = zet::tool;
 
 // Every callback call as [level, text], a null text as null.
@@ -45,26 +45,6 @@ struct Arguments {
   bool overwrite = false;
   std::vector<std::string> switches;
 };
-
-// Open flag bit 1 of media output: replace an existing file unasked.
-constexpr std::uint32_t kOverwriteUnasked = 2;
-// The palette-mode bits of media input's open flags.
-constexpr std::uint32_t kPaletteModeMask = 7;
-
-GFile* openSource(const Arguments& arguments, const InputSwitches& s, std::uint32_t flags) {
-  return GFileOpen(arguments.source.c_str(), flags, s.forcedNumerator, s.forcedDenominator, s.adjustedNumerator,
-                   s.adjustedDenominator, s.scaleWidth, s.scaleHeight, s.cropLeft, s.cropTop, s.cropWidth,
-                   s.cropHeight, s.firstFrame, s.lastFrame, s.framesPerPalette, s.paletteStart, s.paletteSize,
-                   s.rotatingEntries, s.systemColours, s.halftoning, s.paletteFile, nullptr, recordMessage);
-}
-
-// Kinds that store palette indices only take 8-bit frames: then the source
-// is opened as /Z1 asks (an 8-bit source keeps its own palette).
-std::uint32_t openFlagsFor(const std::string& output, std::uint32_t flags) {
-  const bool eightBitOnly =
-      !zet::output::outputKindFor(output, true) && zet::output::outputKindFor(output, false).has_value();
-  return eightBitOnly && (flags & kPaletteModeMask) == 0 ? flags | 1 : flags;
-}
 
 void print(const Json& json) { std::cout << json.dump(2, ' ', false, Json::error_handler_t::replace) << '\n'; }
 
@@ -89,15 +69,6 @@ Json outputJson(const OGFile* file, std::optional<std::uint64_t> size) {
   return out;
 }
 
-// Feeds the sound the output asks for before a frame; fewer bytes once the
-// file ends.
-void putSoundFor(OGFile* file, std::ifstream& sound, const PcmFormat& format) {
-  const std::uint32_t amount = OGFilePutSoundAmount(file, format.rate, format.bits, format.channels);
-  std::vector<char> bytes(amount);
-  sound.read(bytes.data(), amount);
-  OGFilePutSound(file, bytes.data(), static_cast<std::uint32_t>(sound.gcount()));
-}
-
 int convert(const Arguments& arguments, const InputSwitches& switches, const std::optional<PcmFormat>& pcm) {
   std::vector<std::string> inputs{arguments.source};
   if (!arguments.soundFile.empty()) inputs.push_back(arguments.soundFile);
@@ -109,16 +80,15 @@ int convert(const Arguments& arguments, const InputSwitches& switches, const std
     sound.open(arguments.soundFile, std::ios::binary);
     if (!sound) return tool::fail("cannot read " + arguments.soundFile);
   }
-  GFile* source = openSource(arguments, switches, openFlagsFor(arguments.output, switches.flags));
+  GFile* source = tool::openPictures(arguments.source, switches,
+                                     tool::openFlagsForOutput(arguments.output, switches.flags), nullptr,
+                                     recordMessage);
   if (!source) {
     print(outputJson(nullptr, std::nullopt));
     return tool::kFailed;
   }
-  const std::uint32_t pixelBytes = source->true_color ? 4 : 1;
-  OGFile* file = OGFileCreate(nullptr, arguments.output.c_str(), source->output_frames, source->rate_num,
-                              source->rate_den, source->width, source->height, source->pitch / pixelBytes,
-                              recordMessage, arguments.overwrite ? kOverwriteUnasked : 0,
-                              static_cast<std::uint8_t>(source->true_color ? 0 : 1));
+  OGFile* file = tool::createOutputFor(*source, arguments.output,
+                                       arguments.overwrite ? tool::kOutputOverwriteUnasked : 0, recordMessage);
   if (!file) {
     GFileClose(source);
     print(outputJson(nullptr, std::nullopt));
@@ -126,12 +96,16 @@ int convert(const Arguments& arguments, const InputSwitches& switches, const std
   }
   bool complete = true;
   do {
-    if (GFileGet(source, switches.denoise, switches.smoothingAmounts(), switches.contrast, switches.brightness,
-                 switches.gamma, switches.blackClamp) != 1) {
+    if (!tool::getPicture(*source, switches)) {
       complete = false;
       break;
     }
-    if (pcm) putSoundFor(file, sound, *pcm);
+    if (pcm) {
+      tool::putSoundBeforeFrame(*file, pcm->rate, pcm->bits, pcm->channels, [&](void* buffer, std::size_t bytes) {
+        sound.read(static_cast<char*>(buffer), static_cast<std::streamsize>(bytes));
+        return static_cast<std::size_t>(sound.gcount());
+      });
+    }
     OGFilePut(file, source->pixels, source->palette);
   } while (!source->last_frame);
   GFileClose(source);
@@ -178,7 +152,7 @@ int run(int argc, char** argv) {
   }
   std::string joined;
   for (const std::string& word : arguments.switches) joined += (joined.empty() ? "" : " ") + word;
-  const std::optional<InputSwitches> switches = zet::frames_tool::readInputSwitches(joined);
+  const std::optional<InputSwitches> switches = tool::readInputSwitches(joined);
   if (!switches) {
     std::cerr << "movra-convert: not a switch of media input in \"" << joined << "\"\n";
     return tool::kUsage;

@@ -19,11 +19,12 @@
 #include "tools/common/output_guard.h"
 #include "tools/common/record_json.h"
 #include "tools/common/tool_main.h"
-#include "tools/movra-frames/input_switches.h"
+#include "tools/common/input_switches.h"
 
 namespace {
 
-using namespace zet::frames_tool;
+using zet::tool::InputSwitches;
+using zet::tool::readInputSwitches;
 namespace tool = zet::tool;
 using tool::Json;
 using tool::Messages;

@@ -1,12 +1,12 @@
-// The common input switches of a movra-frames command line, read by
-// GFileCommandLine into the values of GFileOpen and GFileGet.
+// Media input's switches on a tool's command line, read by GFileCommandLine
+// into the values of GFileOpen and GFileGet.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
 
-namespace zet::frames_tool {
+namespace zet::tool {
 
 struct InputSwitches {
   std::uint32_t flags = 0;
@@ -24,7 +24,11 @@ struct InputSwitches {
   std::int32_t smoothingAmounts() const;
 };
 
+// Cuts every switch of media input out of `line` (writable, NUL-terminated),
+// leaving the others for the tool's own readers.
+InputSwitches takeInputSwitches(char* line);
+
 // Empty when something other than blanks is left once every switch is read.
 std::optional<InputSwitches> readInputSwitches(const std::string& line);
 
-}  // namespace zet::frames_tool
+}  // namespace zet::tool
