@@ -103,9 +103,9 @@ std::pair<int, int> SwitchReader::fraction(char letter, int defaultNumerator, in
   return {numerator, denominator};
 }
 
-std::string SwitchReader::text(char letter) {
+std::string SwitchReader::text(char letter, const char* defaultValue) {
   char value[256] = {};
-  GetSwitchStr(line_.data(), static_cast<std::uint8_t>(letter), value, "");
+  GetSwitchStr(line_.data(), static_cast<std::uint8_t>(letter), value, defaultValue);
   return value;
 }
 
@@ -115,6 +115,10 @@ std::string batchOutputName(const std::string& folder, const std::string& input,
   const std::string name = defaultOutputName(std::string(fileNamePart(input)), kind);
   if (!cleanFolder.empty() && cleanFolder == withoutTrailingSeparator(path)) return name;
   return cleanFolder + '/' + name;
+}
+
+std::string withExtensionWhenNone(const std::string& name, const char* extension) {
+  return HasExtension(name.c_str()) ? name : name + extension;
 }
 
 std::string batchText(const std::vector<std::string>& parts) {

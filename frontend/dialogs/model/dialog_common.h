@@ -11,6 +11,11 @@
 #include <utility>
 #include <vector>
 
+#include "frontend/model/batch_editor.h"
+#include "frontend/model/file_choosers.h"
+#include "frontend/model/run_tool.h"
+#include "frontend/model/services.h"
+
 namespace frontend::dialogs {
 
 // Without the blanks and tabs at either end.
@@ -69,7 +74,7 @@ class SwitchReader {
   bool flag(char letter);
   int number(char letter, int defaultValue);
   std::pair<int, int> fraction(char letter, int defaultNumerator, int defaultDenominator);
-  std::string text(char letter);  // empty when absent
+  std::string text(char letter, const char* defaultValue = "");
 
  private:
   std::vector<char> line_;
@@ -97,6 +102,14 @@ struct DialogPlace {
   std::uint64_t windowHandle = 0;
 };
 
+// The services a dialog's buttons use.
+struct DialogServices {
+  ToolServices& tools;  // RunTool, and its message boxes
+  FileChoosers& choosers;
+  BatchEditorClient& batchEditor;
+  const FileProbe& files;
+};
+
 inline constexpr const char* kOutputFolderGroup = " &Output directory info: ";
 inline constexpr const char* kChooseOutputFolder = "Choose the output directory...";
 inline constexpr const char* kNoOutputName = "No output name chosen.";
@@ -105,6 +118,9 @@ inline constexpr const char* kNoOutputName = "No output name chosen.";
 // through DefaultOutputName with `kind`, without its folder when that is Path.
 std::string batchOutputName(const std::string& folder, const std::string& input, int kind,
                             const std::string& path);
+
+// The name with `extension` (".mvr") appended when it has none.
+std::string withExtensionWhenNone(const std::string& name, const char* extension);
 
 // Joins the parts with blanks and trims the whole, as every batch text is sent.
 std::string batchText(const std::vector<std::string>& parts);

@@ -55,6 +55,7 @@ TEST(DialogSwitches, ReaderCutsSwitchesAsZetutilReadsThem) {
   EXPECT_EQ(reader.text('s'), "10");
   EXPECT_EQ(reader.text('{'), "20");
   EXPECT_EQ(reader.text('}'), "");
+  EXPECT_EQ(reader.text('p', "8"), "8");
 }
 
 TEST(ExclusiveGroup, ClickingTheChosenOneEmptiesTheGroup) {
@@ -95,6 +96,8 @@ TEST(BatchNames, OutputInTheFolderRelativeToPathAndTextsTrimmed) {
   EXPECT_EQ(batchOutputName("/v", "clip.avi", 1, "/v/"), "clip.plk");
   EXPECT_EQ(batchOutputName("/out", "clip.avi", 0, "/v"), "/out/clip.mvr");
   EXPECT_EQ(batchOutputName("/v", "clip.mvr", 0, "/v"), "New_clip.mvr");
+  EXPECT_EQ(withExtensionWhenNone("/v.d/out", ".mvr"), "/v.d/out.mvr");
+  EXPECT_EQ(withExtensionWhenNone("out.avi", ".mvr"), "out.avi");
   EXPECT_EQ(batchText({"Movra", "a.avi", "a.mvr", " /d400000", ""}), "Movra a.avi a.mvr  /d400000");
 }
 
