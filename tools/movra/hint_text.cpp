@@ -3,6 +3,7 @@
 #include <charconv>
 #include <string_view>
 
+#include "tools/common/switch_line.h"
 #include "tools/movra/movra_plan.h"
 #include "zetutil.h"
 
@@ -46,8 +47,7 @@ bool readFilters(const std::vector<std::string>& fields, Filters& filters) {
     const std::string& field = fields[5 + i];
     if (!field.empty()) line += std::string(" /") + kLetters[i] + field;
   }
-  std::vector<char> text(line.begin(), line.end());
-  text.push_back('\0');
+  zet::tool::SwitchLine text(line);
   Filters read = filters;
   auto given = [&](std::size_t i) { return !fields[5 + i].empty(); };
   GFileCommandLine(text.data(), nullptr, nullptr, nullptr, nullptr, nullptr, given(5) ? &read.denoise : nullptr,
@@ -55,7 +55,7 @@ bool readFilters(const std::vector<std::string>& fields, Filters& filters) {
                    given(3) ? &read.brightness : nullptr, given(4) ? &read.gamma : nullptr,
                    given(2) ? &read.blackClamp : nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
-  if (!zet::tool::leftoverSwitches(text.data()).empty()) return false;
+  if (!text.rest().empty()) return false;
   filters = read;
   return true;
 }
@@ -80,10 +80,10 @@ std::optional<Hint> readEntry(const std::string& entry, const Plan& plan) {
     hint.rate = DataRate{static_cast<std::uint32_t>(*rate)};
   }
   if (!fields[3].empty()) {
-    std::string line = "/m" + fields[3];
+    zet::tool::SwitchLine line("/m" + fields[3]);
     Peak peak;
     GetSwitchFractional(line.data(), 'M', &peak.numerator, &peak.denominator, 0, 0);
-    if (!zet::tool::leftoverSwitches(line.c_str()).empty() || peak.numerator <= 0 || peak.denominator <= 0) {
+    if (!line.rest().empty() || peak.numerator <= 0 || peak.denominator <= 0) {
       return std::nullopt;
     }
     hint.peak = peak;

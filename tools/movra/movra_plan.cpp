@@ -4,10 +4,13 @@
 #include <climits>
 #include <cmath>
 
+#include "tools/common/switch_line.h"
 #include "zetutil.h"
 
 namespace movra::compressor {
 namespace {
+
+using zet::tool::SwitchLine;
 
 constexpr std::int32_t kAbsent = INT32_MIN;
 // The open flags' palette mode: movra always takes 32-bit pictures.
@@ -17,17 +20,6 @@ constexpr std::uint32_t kPaletteModeMask = 7;
 constexpr std::int32_t kHalfScale = -1500;
 constexpr std::int32_t kAlphaCode = 1000;
 constexpr std::int32_t kGreyCode = 100;
-
-// A switch line the zetutil readers may cut switches out of.
-class SwitchLine {
- public:
-  explicit SwitchLine(const std::string& text) : text_(text.begin(), text.end()) { text_.push_back('\0'); }
-  char* data() { return text_.data(); }
-  std::string rest() const { return zet::tool::leftoverSwitches(text_.data()); }
-
- private:
-  std::vector<char> text_;
-};
 
 using Refusal = std::string;
 
