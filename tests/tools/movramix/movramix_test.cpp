@@ -2,14 +2,19 @@
 // removed from a house video made in the test, read back with movra-dump.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/media_fixtures.h"
@@ -172,6 +177,39 @@ TEST_F(MovramixTest, FailuresAndRefusalsLeaveNothingBehind) {
   EXPECT_EQ(nonSound.status, 2);
   EXPECT_NE(nonSound.err.find("non-sound"), std::string::npos) << nonSound.err;
   expectOnlyOutputs({});
+}
+
+TEST_F(MovramixTest, CtrlCCancelsAndKeepsTheExistingOutput) {
+  // 2000 small frames with the tone looped under them: the mix lasts far
+  // longer than the signal takes to arrive.
+  ASSERT_EQ(runTool(MOVRA_SAMPLE_PATH, "--frames 2000 --size 32x24 " + file("long.y4m") + " " + file("long.wav"), dir_)
+                .status,
+            0);
+  ASSERT_EQ(runTool(MOVRA_COMPRESS_PATH, file("long.y4m") + " " + file("long.mvr"), dir_).status, 0);
+  const std::string out = file("out.mvr");
+  zet::testing::writeFile(out, "earlier");
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (!freopen("/dev/null", "r", stdin) || !freopen(file("err.txt").c_str(), "w", stderr)) _exit(127);
+    const std::string movie = file("long.mvr");
+    const std::string sound = sceneFile("short.wav");
+    execl(MOVRAMIX_PATH, MOVRAMIX_PATH, movie.c_str(), sound.c_str(), out.c_str(), "/o", "/p",
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  // The temporary output exists once the mix is running.
+  for (int wait = 0; wait < 5000 && !std::filesystem::exists(out + ".tmp"); ++wait) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_TRUE(std::filesystem::exists(out + ".tmp"));
+  kill(child, SIGINT);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << readFile(file("err.txt"));
+  EXPECT_EQ(WEXITSTATUS(status), 3) << readFile(file("err.txt"));
+  EXPECT_EQ(readFile(out), "earlier");
+  EXPECT_FALSE(std::filesystem::exists(out + ".tmp"));
 }
 
 }  // namespace
