@@ -66,21 +66,22 @@ SFile* soundInput = nullptr;
 bool loopSound = false;
 
 // Fills the request from sound input; with /p the sound starts over at its
-// end. A sound that gives nothing after a reset ends the track, so an empty
-// source cannot loop for ever.
+// end. A sound that gives nothing after a reset, or nothing before its end,
+// ends the track, so that neither an empty nor a stalled source loops for ever.
 std::uint32_t ZET_CALL onSound(void*, std::uint32_t, void* buffer, std::uint32_t bytes) {
   auto* out = static_cast<std::uint8_t*>(buffer);
   std::uint32_t filled = 0;
-  bool sinceReset = false;
+  bool emptySinceReset = false;
   while (filled < bytes) {
     if (soundInput->at_end) {
-      if (!loopSound || sinceReset) break;
+      if (!loopSound || emptySinceReset) break;
       SFileReset(soundInput);
-      sinceReset = true;
+      emptySinceReset = true;
       continue;
     }
     const std::uint32_t got = SFileGet(soundInput, out + filled, bytes - filled);
-    if (got > 0) sinceReset = false;
+    if (got == 0 && !soundInput->at_end) break;
+    if (got > 0) emptySinceReset = false;
     filled += got;
   }
   return filled;
