@@ -63,7 +63,9 @@ std::string nameRefusal(std::string_view name) {
 }
 
 void appendNameSwitch(std::string& switches, char letter, const std::string& name) {
-  if (!trimmed(name).empty()) appendSwitch(switches, letter, quotedIfBlank(name));
+  if (trimmed(name).empty()) return;
+  const bool quoted = name.find_first_of(" \t/") != std::string::npos;
+  appendSwitch(switches, letter, quoted ? '"' + name + '"' : name);
 }
 
 std::string quotedIfBlank(std::string_view name) {

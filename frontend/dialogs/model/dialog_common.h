@@ -33,11 +33,14 @@ bool isNumberText(std::string_view text);
 // Replaces `box` only when `text` is number text; false when refused.
 bool setNumberBox(std::string& box, std::string_view text);
 
-// A name value (palette file, sound, list entry) behind its letter: quoted
-// when it holds a blank. A '"' cannot be written inside a quoted value.
+// A name value (palette file, sound, list entry) behind its letter: a '"'
+// cannot be written inside a quoted value.
 bool nameIsWritable(std::string_view name);
 std::string nameRefusal(std::string_view name);  // the message for a refused name
-// Writes the name's switch when the name, trimmed, is not empty.
+// Writes the name's switch when the name, trimmed, is not empty: quoted when
+// it holds a blank or a '/', since an unquoted value ends at either. Read
+// name switches before any other, so that a folder such as "/s10" inside
+// one is not taken for a switch of its own.
 void appendNameSwitch(std::string& switches, char letter, const std::string& name);
 
 // A name on a command line or in a batch text: in double quotes when it

@@ -37,7 +37,13 @@ TEST(DialogSwitches, NamesWithBlanksAreQuotedAndQuotesRefused) {
   appendNameSwitch(switches, '&', "my palette.pal");
   appendNameSwitch(switches, '&', "plain.pal");
   appendNameSwitch(switches, '&', " ");
-  EXPECT_EQ(switches, " /&\"my palette.pal\" /&plain.pal");
+  appendNameSwitch(switches, '&', "/home/ann/s10/p.pal");
+  EXPECT_EQ(switches, " /&\"my palette.pal\" /&plain.pal /&\"/home/ann/s10/p.pal\"");
+  SwitchReader reader(switches);
+  EXPECT_EQ(reader.text('&'), "my palette.pal");
+  EXPECT_EQ(reader.text('&'), "plain.pal");
+  EXPECT_EQ(reader.text('&'), "/home/ann/s10/p.pal");
+  EXPECT_EQ(reader.text('s'), "");
   EXPECT_FALSE(nameIsWritable("a\"b.pal"));
   EXPECT_TRUE(nameIsWritable("a b.pal"));
   EXPECT_NE(nameRefusal("a\"b.pal").find("a\"b.pal"), std::string::npos);
