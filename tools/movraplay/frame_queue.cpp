@@ -57,4 +57,23 @@ bool FrameQueue::closed() {
   return closed_;
 }
 
+QImage FrameQueue::picture(int width, int height) {
+  {
+    std::lock_guard lock(mutex_);
+    while (!spare_.empty()) {
+      QImage spare = std::move(spare_.back());
+      spare_.pop_back();
+      if (spare.width() == width && spare.height() == height) return spare;
+    }
+  }
+  return QImage(width, height, QImage::Format_RGB32);
+}
+
+void FrameQueue::recycle(QImage picture) {
+  if (picture.isNull()) return;
+  std::lock_guard lock(mutex_);
+  // More than the queue's frames and the one on show never wait here.
+  if (spare_.size() < kCapacity + 1) spare_.push_back(std::move(picture));
+}
+
 }  // namespace zet::play

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <QImage>
 
@@ -62,11 +63,17 @@ class FrameQueue {
   void close();
   bool closed();
 
+  // Pictures are used again once shown: a new 1280x720 picture each frame
+  // would cost the decoding thread a fresh, zero-filled allocation.
+  QImage picture(int width, int height);
+  void recycle(QImage picture);
+
  private:
   std::mutex mutex_;
   std::condition_variable room_;
   std::deque<DecodedFrame> frames_;
   bool closed_ = false;
+  std::vector<QImage> spare_;
 };
 
 }  // namespace zet::play

@@ -220,7 +220,7 @@ bool MovieDecoder::playMovie(const PlayedMovie& movie, std::uint64_t serial) {
       // next key frame: the last good picture stays meanwhile.
       picture = lastGood.isNull() ? blackPicture(width, height) : lastGood;
     } else {
-      picture = QImage(width, height, QImage::Format_RGB32);
+      picture = queue_.picture(width, height);
       MovraReaderBlit(&reader, picture.bits(), static_cast<std::int32_t>(picture.bytesPerLine()),
                       static_cast<std::uint32_t>(height), 0, 0, kBlitFormat32);
       lastGood = picture;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <utility>
 
 #include "tools/movraplay/movie_decoder.h"
 
@@ -117,7 +118,7 @@ void PlayerWindow::endMovie() {
 
 void PlayerWindow::showFrame(DecodedFrame& frame, double clock) {
   if (!window_fitted_) fitWindow(frame.picture);
-  picture_ = std::move(frame.picture);
+  queue_.recycle(std::exchange(picture_, std::move(frame.picture)));
   ++report_->shown;
   if (on_shown_) on_shown_(ShownFrame{frame.movie, frame.index, clock, frame.due});
   if (plan_.captionFigures) updateCaption();
