@@ -78,6 +78,13 @@ std::variant<FrontEndCommandLine, std::string> readFrontEndCommandLine(std::span
   return line;
 }
 
+std::optional<std::string> unknownLongOption(std::span<const std::string> arguments) {
+  for (const std::string& word : arguments) {
+    if (word.starts_with("--") && word != "--help" && word != "--version") return word;
+  }
+  return std::nullopt;
+}
+
 std::string leftoverSwitches(std::string_view line) {
   const std::size_t first = line.find_first_not_of(" \t");
   if (first == std::string_view::npos) return {};

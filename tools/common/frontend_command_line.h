@@ -47,6 +47,11 @@ bool isSwitchWord(std::string_view word);
 std::variant<FrontEndCommandLine, std::string> readFrontEndCommandLine(std::span<const std::string> arguments,
                                                                       NameRule rule);
 
+// The first "--word" other than --help and --version: the programs that take
+// no long option name it as unknown before they count the names, so that
+// "movraconv --no-such-option" is told about the option.
+std::optional<std::string> unknownLongOption(std::span<const std::string> arguments);
+
 // What is left of a switch line once every reader has cut its switches out,
 // without the blanks around it; empty when nothing is.
 std::string leftoverSwitches(std::string_view line);

@@ -73,6 +73,11 @@ TEST(FrontEndCommandLine, UsageErrors) {
             "\"/#x1\" is not a process number");
 }
 
+TEST(FrontEndCommandLine, UnknownLongOptionIsFoundBeforeTheNames) {
+  EXPECT_EQ(unknownLongOption(std::vector<std::string>{"--help", "--version", "--jsn", "a", "--x"}), "--jsn");
+  EXPECT_EQ(unknownLongOption(std::vector<std::string>{"a", "b", "/o", "--help"}), std::nullopt);
+}
+
 TEST(FrontEndCommandLine, SwitchWordsAndLeftovers) {
   for (const char* word : {"/v", "/d400000", "/!", "/#12", "/?"}) EXPECT_TRUE(isSwitchWord(word)) << word;
   for (const char* word : {"/home/a.mvr", "/1", "v", "/", "-v"}) EXPECT_FALSE(isSwitchWord(word)) << word;
