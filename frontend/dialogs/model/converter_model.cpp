@@ -188,20 +188,20 @@ void ConverterModel::chooseOutputType(OutputType type) {
 
 // A click that contradicts the chosen type gives the type up rather than
 // leaving a type whose output the tool would not make.
-void ConverterModel::clickVideo() {
-  controls.video = !controls.video;
+void ConverterModel::setVideo(bool on) {
+  controls.video = on;
   if (type_ == OutputType::Avi) type_ = OutputType::Default;
   recomputeOutput();
 }
 
-void ConverterModel::clickAudio() {
-  controls.audio = !controls.audio;
+void ConverterModel::setAudio(bool on) {
+  controls.audio = on;
   if (fromFlcOn(type_)) type_ = OutputType::Default;
   recomputeOutput();
 }
 
-void ConverterModel::clickColours256() {
-  controls.colours256 = !controls.colours256;
+void ConverterModel::setColours256(bool on) {
+  controls.colours256 = on;
   if (paletteType(type_)) type_ = OutputType::Default;
   recomputeOutput();
 }

@@ -68,9 +68,10 @@ class ConverterModel {
 
   OutputType outputType() const { return type_; }
   void chooseOutputType(OutputType type);
-  void clickVideo();
-  void clickAudio();
-  void clickColours256();
+  // The three check boxes that the type rules watch.
+  void setVideo(bool on);
+  void setAudio(bool on);
+  void setColours256(bool on);
   // Any other check box or radio of the dialog: the output name follows.
   void controlChanged() { recomputeOutput(); }
   int outputKind() const;

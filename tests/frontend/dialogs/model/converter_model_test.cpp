@@ -86,7 +86,7 @@ TEST_F(Converter, GifOutputChecksVideoAnd256ColoursAndProposesAGifName) {
 
 TEST_F(Converter, AudioWithoutVideoProposesAWavAndWritesNoVideo) {
   ConverterModel model = opened("clip.mov");
-  model.clickVideo();
+  model.setVideo(!model.controls.video);
   EXPECT_EQ(model.outputKind(), 4);
   EXPECT_EQ(model.output, "clip.wav");
   EXPECT_NE(model.encode().find(" /v"), std::string::npos);
@@ -97,23 +97,24 @@ TEST_F(Converter, AudioWithoutVideoProposesAWavAndWritesNoVideo) {
 TEST_F(Converter, AClickThatContradictsTheTypeReturnsItToDefault) {
   struct Case {
     OutputType type;
-    void (ConverterModel::*click)();
+    void (ConverterModel::*set)(bool);
+    bool on;
     OutputType after;
   };
   const Case cases[] = {
-      {OutputType::Avi, &ConverterModel::clickVideo, OutputType::Default},
-      {OutputType::Avi, &ConverterModel::clickAudio, OutputType::Avi},
-      {OutputType::Flc, &ConverterModel::clickAudio, OutputType::Default},
-      {OutputType::Png, &ConverterModel::clickAudio, OutputType::Default},
-      {OutputType::Wav, &ConverterModel::clickAudio, OutputType::Wav},
-      {OutputType::Flc, &ConverterModel::clickColours256, OutputType::Default},
-      {OutputType::Gif, &ConverterModel::clickColours256, OutputType::Default},
-      {OutputType::Png, &ConverterModel::clickColours256, OutputType::Png},
+      {OutputType::Avi, &ConverterModel::setVideo, false, OutputType::Default},
+      {OutputType::Avi, &ConverterModel::setAudio, false, OutputType::Avi},
+      {OutputType::Flc, &ConverterModel::setAudio, true, OutputType::Default},
+      {OutputType::Png, &ConverterModel::setAudio, true, OutputType::Default},
+      {OutputType::Wav, &ConverterModel::setAudio, false, OutputType::Wav},
+      {OutputType::Flc, &ConverterModel::setColours256, false, OutputType::Default},
+      {OutputType::Gif, &ConverterModel::setColours256, false, OutputType::Default},
+      {OutputType::Png, &ConverterModel::setColours256, true, OutputType::Png},
   };
   for (const Case& c : cases) {
     ConverterModel model = opened("clip.mov");
     model.chooseOutputType(c.type);
-    (model.*c.click)();
+    (model.*c.set)(c.on);
     EXPECT_EQ(model.outputType(), c.after) << static_cast<int>(c.type);
   }
 }
@@ -121,12 +122,12 @@ TEST_F(Converter, AClickThatContradictsTheTypeReturnsItToDefault) {
 TEST_F(Converter, PaletteControlsFollowVideo256ColoursAndFile) {
   ConverterModel model = opened("clip.mov");
   EXPECT_FALSE(model.paletteControlsEnabled());
-  model.clickColours256();
+  model.setColours256(!model.controls.colours256);
   EXPECT_TRUE(model.paletteControlsEnabled());
   EXPECT_FALSE(model.paletteNameEnabled());
   model.controls.paletteFromFile = true;
   EXPECT_TRUE(model.paletteNameEnabled());
-  model.clickVideo();
+  model.setVideo(!model.controls.video);
   EXPECT_FALSE(model.paletteControlsEnabled());
   EXPECT_FALSE(model.paletteNameEnabled());
 }
@@ -160,7 +161,7 @@ TEST_F(Converter, RefusesAnEmptyOutputAndANameWithAQuote) {
 
 TEST_F(Converter, BatchOfOneInputSendsItsTextAfterTheFolder) {
   ConverterModel model = opened("my clip.mov");
-  model.clickAudio();
+  model.setAudio(!model.controls.audio);
   ASSERT_TRUE(model.sendBatch(services));
   EXPECT_EQ(channel.texts,
             (std::vector<std::string>{"cd " + path(), "MovraConv \"my clip.mov\" \"my clip.avi\"  /n-1"}));
