@@ -45,8 +45,13 @@ int play(int argc, char** argv) {
   }
   QApplication application(argc, argv);
   if (plan.help) {
-    // Started by the front end's "List..." button: the list in a window.
-    QMessageBox::information(nullptr, "Movra Player", zet::play::kPlayerHelp);
+    // Started by the front end's "List..." button: the list in a window
+    // when one can be seen.
+    if (zet::play::onRealDisplay()) {
+      QMessageBox::information(nullptr, "Movra Player", zet::play::kPlayerHelp);
+    } else {
+      std::cout << zet::play::kPlayerHelp;
+    }
     return zet::tool::kFinished;
   }
   zet::sound::silenceAlsaErrors();

@@ -177,6 +177,11 @@ std::string readSwitches(SwitchLine& line, PlayerPlan& plan) {
 
 std::variant<PlayerPlan, std::string> planPlayer(std::span<const std::string> arguments,
                                                  const std::string& quickPlaySwitches) {
+  // The player knows no long option but --help and --version; one it does
+  // not know is named before a missing name would be.
+  for (const std::string& word : arguments) {
+    if (word.starts_with("--") && word != "--help" && word != "--version") return "unknown option " + word;
+  }
   auto read = tool::readFrontEndCommandLine(arguments, tool::NameRule{.count = 0, .untilFirstSwitch = true});
   if (const auto* error = std::get_if<std::string>(&read)) return *error;
   const tool::FrontEndCommandLine& command = std::get<tool::FrontEndCommandLine>(read);
@@ -184,7 +189,6 @@ std::variant<PlayerPlan, std::string> planPlayer(std::span<const std::string> ar
   plan.owner = command.owner;
   plan.help = command.help;
   plan.version = command.version;
-  if (!command.longOptions.empty()) return "unknown option " + command.longOptions.front();
   if (plan.help || plan.version) return plan;
   for (const std::string& name : command.names) plan.movies.push_back(playedMovie(name));
 

@@ -9,15 +9,11 @@
 #include "tools/movraplay/player_summary.h"
 
 namespace zet::play {
-namespace {
 
-// Message boxes only where somebody can see them.
 bool onRealDisplay() {
   const QString platform = QGuiApplication::platformName();
   return platform != "offscreen" && platform != "minimal";
 }
-
-}  // namespace
 
 int playMovies(const PlayerPlan& plan, const PlayerHooks& hooks, std::ostream& summary) {
   FrameQueue queue;

@@ -17,6 +17,10 @@ struct PlayerHooks {
   std::function<void(PlayerWindow&)> started;    // the window, once shown
 };
 
+// True when the running application's windows can be seen (not offscreen):
+// only then are messages shown in boxes.
+bool onRealDisplay();
+
 // Plays the plan's list in a window of the running QApplication and returns
 // the exit status: 0 when the list ended or the user stopped, 1 when a movie
 // did not open. The summary (/s) goes to `summary`.

@@ -226,6 +226,24 @@ TEST_F(PlayerPlaybackTest, AFileCutShortWhilePlayingEndsItsPlayAndAForeignFileFa
   EXPECT_EQ(played.shown.back().index, static_cast<std::uint32_t>(kFrames - 1));
 }
 
+TEST_F(PlayerPlaybackTest, TheProgramGivesTheSameHelpForEachSpellingAndNamesWhatItDoesNotKnow) {
+  const std::string program = "QT_QPA_PLATFORM=offscreen " + std::string(MOVRAPLAY_PATH);
+  const testing::ToolRun help = testing::runTool(program, "--help", *dir_);
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("Exit status: 0 "), std::string::npos) << help.out;
+  EXPECT_NE(help.out.find("Accepted without effect: /k"), std::string::npos) << help.out;
+  for (const char* spelling : {"-h", "'/?' /#77"}) {
+    const testing::ToolRun again = testing::runTool(program, spelling, *dir_);
+    EXPECT_EQ(again.status, 0) << spelling;
+    EXPECT_EQ(again.out, help.out) << spelling;
+  }
+  for (const char* wrong : {"--no-such-option", "a.mvr /v", "a.mvr /y"}) {
+    const testing::ToolRun refused = testing::runTool(program, wrong, *dir_);
+    EXPECT_EQ(refused.status, 2) << wrong;
+  }
+  EXPECT_NE(testing::runTool(program, "--no-such-option", *dir_).err.find("--no-such-option"), std::string::npos);
+}
+
 TEST_F(PlayerPlaybackTest, TheProgramRefusesAForeignFileAndAMissingDisplay) {
   const std::string foreign = dir_->file("foreign.txt");
   std::ofstream(foreign) << "plain text\n";
