@@ -23,12 +23,12 @@ void takeSoundSwitches(char* commandLine, const SoundSwitches& switches) {
   take(commandLine, 'S', switches.start);
   take(commandLine, 'E', switches.end);
   take(commandLine, 'T', switches.track);
-  if (!switches.rawFormat) return;
   // /Y: 1 8-bit mono, 2 8-bit stereo, 3 16-bit mono, 4 16-bit stereo, 5 as 1;
   // the code keeps stereo in bit 0, 16-bit in bit 1 and the rate above bit 2.
-  const std::int32_t type = takeSwitchNumber(commandLine, 'Y', 0);
+  // /D and /K belong to a raw type: without one they are not read.
+  const std::int32_t type = switches.rawFormat ? takeSwitchNumber(commandLine, 'Y', 0) : 0;
   if (type < 1 || type > kLastRawType) {
-    *switches.rawFormat = 0;
+    if (switches.rawFormat) *switches.rawFormat = 0;
     if (switches.skip) *switches.skip = 0;
     return;
   }

@@ -109,6 +109,11 @@ TEST(AviSoundOurWriter, SoundPutBeforeEachFrameComesBackWhole) {
   EXPECT_EQ(sound->length, expected.size());
   EXPECT_EQ(drainSound(sound, 500), std::string(expected.begin(), expected.end()));
   SFileClose(sound);
+  // Without an extension the name is tried as ".wav", ".mvr", then ".avi".
+  sound = SFileOpen(dir.file("ours").c_str(), 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr);
+  ASSERT_NE(sound, nullptr);
+  EXPECT_EQ(sound->type, 3u);
+  SFileClose(sound);
   // The second audio stream does not exist.
   EXPECT_EQ(SFileOpen(name.c_str(), 0, 0, 0, 0, 0, 1, 0, 0, 0, nullptr), nullptr);
 }
