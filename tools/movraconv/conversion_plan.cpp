@@ -30,26 +30,36 @@ bool isWave(const std::string& output) {
   return extension == "wav";
 }
 
+// What the converter's own switches say beyond the plan's values.
+struct OwnSwitches {
+  bool noVideo = false;     // /v
+  bool noSound = false;     // /n-1
+  bool startGiven = false;  // /j
+  bool endGiven = false;    // /k
+};
+
 // The converter's own switches, read before media input's and sound input's
 // readers see the line: /o, /v, /n, /j, /k, /m, /l and /g.
-Refusal readOwnSwitches(char* line, Plan& plan, SoundOpen& sound, bool& noVideo, bool& noSound) {
+Refusal readOwnSwitches(char* line, Plan& plan, SoundOpen& sound, OwnSwitches& own) {
   plan.overwrite = GetSwitch(line, 'O') != 0;
-  noVideo = GetSwitch(line, 'V') != 0;
+  own.noVideo = GetSwitch(line, 'V') != 0;
   const std::int32_t track = GetSwitchNum(line, 'N', 0);
   if (auto bad = notWithin("the source track /n", track, -1, 255)) return bad;
-  noSound = track < 0;
-  sound.track = noSound ? 0 : static_cast<std::uint32_t>(track);
+  own.noSound = track < 0;
+  sound.track = own.noSound ? 0 : static_cast<std::uint32_t>(track);
 
   const std::int32_t start = GetSwitchNum(line, 'J', kAbsent);
   const std::int32_t end = GetSwitchNum(line, 'K', kAbsent);
   if (start != kAbsent) {
     if (auto bad = notWithin("the sound start /j", start, 0, INT32_MAX)) return bad;
     sound.start = start;
+    own.startGiven = true;
   }
   if (end != kAbsent) {
     if (auto bad = notWithin("the sound end /k", end, 1, INT32_MAX)) return bad;
     if (end <= sound.start) return "the sound end /k must come after its start";
     sound.end = end;
+    own.endGiven = true;
   }
   const std::int32_t skip = GetSwitchNum(line, 'M', 0);
   if (auto bad = notWithin("the raw skip /m", skip, 0, INT32_MAX)) return bad;
@@ -108,9 +118,8 @@ std::variant<Plan, std::string> planConversion(const zet::tool::FrontEndCommandL
 
   zet::tool::SwitchLine line(command.switches);
   SoundOpen sound;
-  bool noVideo = false;
-  bool noSound = false;
-  if (auto bad = readOwnSwitches(line.data(), plan, sound, noVideo, noSound)) return *bad;
+  OwnSwitches own;
+  if (auto bad = readOwnSwitches(line.data(), plan, sound, own)) return *bad;
   const zet::tool::InputSwitches pictures = zet::tool::takeInputSwitches(line.data());
   if (auto bad = readSoundFormat(line.data(), sound)) return *bad;
   if (const std::string rest = line.rest(); !rest.empty()) {
@@ -119,18 +128,18 @@ std::variant<Plan, std::string> planConversion(const zet::tool::FrontEndCommandL
   if (pictures.lastFrame != 0 && pictures.lastFrame < pictures.firstFrame) {
     return std::string("the frame range ends before it starts");
   }
-  if (noVideo && !plan.wave) return "with /v (no video) the output must be a .wav file, not " + plan.output;
-  if (plan.wave && noSound) return std::string("a .wav output needs sound: /n-1 leaves none");
+  if (own.noVideo && !plan.wave) return "with /v (no video) the output must be a .wav file, not " + plan.output;
+  if (plan.wave && own.noSound) return std::string("a .wav output needs sound: /n-1 leaves none");
 
   if (!plan.wave) {
     plan.pictures = pictures;
     plan.openFlags = zet::tool::openFlagsForOutput(plan.output, pictures.flags);
   }
   const bool carriesSound = plan.wave || kind == zet::output::kKindAvi;
-  if (carriesSound && !noSound) {
+  if (carriesSound && !own.noSound) {
     // Without a sound range of its own, the sound follows the frame range.
-    if (sound.start == 0 && pictures.firstFrame > 1) sound.start = -static_cast<std::int32_t>(pictures.firstFrame);
-    if (sound.end == 0 && pictures.lastFrame != 0) sound.end = -static_cast<std::int32_t>(pictures.lastFrame);
+    if (!own.startGiven && pictures.firstFrame > 1) sound.start = -static_cast<std::int32_t>(pictures.firstFrame);
+    if (!own.endGiven && pictures.lastFrame != 0) sound.end = -static_cast<std::int32_t>(pictures.lastFrame);
     plan.sound = sound;
   }
   return plan;

@@ -55,6 +55,7 @@ TEST(MovraconvPlan, SwitchesBecomeTheLibrariesValues) {
       {"a.avi", "/n1 /j500 /k2500 /r22050 /b8 /c1", true, 0, SoundOpen{22050, 8, 1, 500, 2500, 1, 0, 0}},
       // Without a sound range, the frame range's frames (negative) stand for it.
       {"a.avi", "/s5 /e20", true, 0, SoundOpen{0, 0, 0, -5, -20, 0, 0, 0}},
+      {"a.avi", "/j0 /s5 /e20", true, 0, SoundOpen{0, 0, 0, 0, -20, 0, 0, 0}},
       {"a.avi", "/n-1", true, 0, std::nullopt},
       // Kinds that carry no sound; those of 8-bit frames only get /z1.
       {"fr.png", "/s3 /e10", true, 0, std::nullopt},
