@@ -5,6 +5,7 @@
 
 #include "platform/profile.h"
 #include "tools/common/frontend_command_line.h"
+#include "tools/common/switch_line.h"
 #include "zetutil.h"
 #include "zetutil/movra/format/movra_format.h"
 #include "zetutil/movra/reader/byte_source.h"
@@ -26,21 +27,18 @@ std::string notANumber(char letter, const std::string& value) {
   return "\"/" + std::string(1, letter) + value + "\" needs a whole number";
 }
 
-// The switch line as zetutil's readers take it: they cut each switch they
+// The switch line read through zetutil's readers, which cut each switch they
 // read, so what remains at the end is what nobody knew.
-class SwitchLine {
+class PlayerSwitches {
  public:
-  explicit SwitchLine(const std::string& text) : text_(text.begin(), text.end()) {
-    text_.push_back('\0');
-    RemoveMinusSwitches(text_.data());
-  }
+  explicit PlayerSwitches(const std::string& text) : line_(text) { RemoveMinusSwitches(line_.data()); }
 
   // The value of the last `letter` switch (the quick-play settings come
   // first, so the command line's own switch wins); absent when none.
   std::optional<std::string> text(char letter) {
     std::optional<std::string> value;
     char out[256];
-    while (GetSwitchStr(text_.data(), static_cast<std::uint8_t>(letter), out, "")) value = out;
+    while (GetSwitchStr(line_.data(), static_cast<std::uint8_t>(letter), out, "")) value = out;
     // The text reader passes over a switch without a value ("/l" alone).
     if (!value && flag(letter)) value = "";
     return value;
@@ -48,7 +46,7 @@ class SwitchLine {
 
   bool flag(char letter) {
     bool present = false;
-    while (GetSwitch(text_.data(), static_cast<std::uint8_t>(letter))) present = true;
+    while (GetSwitch(line_.data(), static_cast<std::uint8_t>(letter))) present = true;
     return present;
   }
 
@@ -61,10 +59,10 @@ class SwitchLine {
     return result;
   }
 
-  std::string leftover() const { return tool::leftoverSwitches(text_.data()); }
+  std::string leftover() const { return line_.rest(); }
 
  private:
-  std::vector<char> text_;
+  tool::SwitchLine line_;
 };
 
 std::string outOfRange(char letter, std::int64_t value, const char* range) {
@@ -84,7 +82,7 @@ PlayedMovie playedMovie(const std::string& name) {
 }
 
 // Reads every switch into `plan`; the first error found, or empty.
-std::string readSwitches(SwitchLine& line, PlayerPlan& plan) {
+std::string readSwitches(PlayerSwitches& line, PlayerPlan& plan) {
   std::string error;
   if (const std::optional<std::string> loop = line.text('l')) {
     if (loop->empty()) {
@@ -192,7 +190,7 @@ std::variant<PlayerPlan, std::string> planPlayer(std::span<const std::string> ar
   if (plan.help || plan.version) return plan;
   for (const std::string& name : command.names) plan.movies.push_back(playedMovie(name));
 
-  SwitchLine line((command.quickPlay ? quickPlaySwitches + " " : std::string()) + command.switches);
+  PlayerSwitches line((command.quickPlay ? quickPlaySwitches + " " : std::string()) + command.switches);
   if (std::string error = readSwitches(line, plan); !error.empty()) return error;
   if (std::string left = line.leftover(); !left.empty()) return "unknown switches: " + left;
   return plan;
