@@ -69,7 +69,7 @@ bool ConverterModel::open(const std::string& selection, DialogServices& services
 
 std::string ConverterModel::caption() const { return "Movra Converter - " + input() + " ..."; }
 
-std::string ConverterModel::outputGroupTitle() const { return batch_ ? kOutputFolderGroup : " O&utput file info: "; }
+std::string ConverterModel::outputGroupTitle() const { return batch_ ? kOutputFolderGroup : " &Output file info: "; }
 
 void ConverterModel::decode(const std::string& stored) {
   SwitchReader reader(stored);
