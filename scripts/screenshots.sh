@@ -2,13 +2,13 @@
 # Takes the screenshots in docs/screenshots/ under a virtual X server: the
 # Zet Video Tools window on a folder of sample files, zetutil's status
 # window in the middle of its work and after StatusClose(1), and zetinfo's
-# window on the house video file.
+# window on the house video file, and the player looping that file.
 #
 #   scripts/screenshots.sh [BUILD_FOLDER]      (default: build)
 #
 # Needs Xvfb (package xvfb), xwd (x11-apps) and netpbm; the build folder
-# must hold zet-video-tools, zet-status-demo, movra-sample, movra-compress
-# and zetinfo.
+# must hold zet-video-tools, zet-status-demo, movra-sample, movra-compress,
+# zetinfo and movraplay.
 set -eu
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -77,3 +77,9 @@ shoot "Compressing" status-window-done.png
 pids="$pids $!"
 sleep 2
 shoot "coffee pan.mvr - File information" zetinfo-window.png
+
+# The player as the front end's "&Play" starts it, looping at twice the size.
+"$bin/movraplay" "$media/coffee pan.mvr" /l /w-2 /h-2 /#1 >"$work/movraplay.log" 2>&1 &
+pids="$pids $!"
+sleep 2
+shoot "Movra Player - $media/coffee pan.mvr" movraplay-window.png

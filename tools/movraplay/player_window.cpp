@@ -82,8 +82,10 @@ int PlayerWindow::takeDueFrames() {
       endMovie();
       continue;
     }
-    if (!fastest && !plan_.showEveryFrame && clock >= frame->nextDue) {
-      ++report_->late;  // its successor is due already
+    // Late: its successor is due already (a movie without a usable rate
+    // has every frame due at once, and shows them all).
+    if (!fastest && !plan_.showEveryFrame && frame->nextDue > frame->due && clock >= frame->nextDue) {
+      ++report_->late;
       continue;
     }
     showFrame(*frame, clock);
