@@ -275,6 +275,7 @@ bool ConverterModel::sendBatch(DialogServices& services) {
 void ConverterModel::cancel() { stored_.store(encode()); }
 
 void ConverterModel::defaults() {
+  stored_.store("");
   decode("");
   recomputeOutput();
 }

@@ -207,10 +207,12 @@ TEST_F(Converter, CancelStoresAndDefaultsKeepTheType) {
   ConverterModel model = opened("clip.mov");
   model.chooseOutputType(OutputType::Bmp);
   model.defaults();
+  EXPECT_EQ(stored, "");
   EXPECT_EQ(model.outputType(), OutputType::Bmp);
   EXPECT_FALSE(model.controls.overwrite);
+  model.controls.overwrite = true;
   model.cancel();
-  EXPECT_EQ(stored, "");
+  EXPECT_EQ(stored, " /o");
 }
 
 }  // namespace
