@@ -34,6 +34,7 @@ class CompressorJob {
   std::string caption() const;
   bool batch() const { return batch_; }
   bool runEnabled() const { return !batch_; }
+  const std::string& path() const { return place_.path; }
   // The output box's group title: a folder in batch mode.
   const char* outputGroupTitle() const;
 

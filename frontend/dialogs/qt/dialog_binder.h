@@ -1,0 +1,69 @@
+// Binds a dialog's widgets to the plain fields of its model: each widget
+// writes the model as the user changes it, and refresh() shows the model
+// again (values, checks, enabling) with the widgets' signals blocked, so
+// that the model alone decides what the dialog shows.
+#pragma once
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "frontend/dialogs/model/dialog_common.h"
+
+namespace frontend::dialogs {
+
+// A numbered control: its controlId property and the objectName
+// "control<id>", as the main window's controls are found.
+template <typename Widget>
+Widget* withControlId(Widget* widget, int controlId) {
+  widget->setProperty("controlId", controlId);
+  widget->setObjectName(QStringLiteral("control%1").arg(controlId));
+  return widget;
+}
+
+template <typename Widget>
+Widget* withRole(Widget* widget, const char* role) {
+  widget->setObjectName(QString::fromLatin1(role));
+  return widget;
+}
+
+class DialogBinder {
+ public:
+  explicit DialogBinder(QDialog* dialog) : dialog_(dialog) {}
+
+  // After every change the model is shown again.
+  QLineEdit* text(std::string& value);
+  // Digits, a leading minus, '.' and ';' only.
+  QLineEdit* number(std::string& value);
+  QPlainTextEdit* plainText(std::string& value);
+  QCheckBox* check(const char* label, bool& value);
+  // A radio button whose state the model decides: clicking it calls `click`.
+  QRadioButton* radio(const char* label, std::function<bool()> isOn, std::function<void()> click);
+  // One member of an exclusive group that may be empty.
+  QRadioButton* groupMember(const char* label, ExclusiveGroup& group, int index);
+  QComboBox* list(const std::vector<const char*>& entries, int& index);
+  QPushButton* button(const char* label, std::function<void()> pressed);
+  // The widget is enabled while `condition` holds.
+  void enableWhen(QWidget* widget, std::function<bool()> condition);
+  // Called after the model changed other than through a bound widget.
+  void refresh();
+
+ private:
+  template <typename Widget>
+  Widget* bound(Widget* widget, std::function<void(Widget*)> show);
+
+  QDialog* dialog_;
+  std::vector<std::function<void()>> shows_;
+};
+
+// Centred over the window that opened it.
+void centreOver(QDialog* dialog, QWidget* opener);
+
+}  // namespace frontend::dialogs

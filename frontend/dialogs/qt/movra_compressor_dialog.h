@@ -1,0 +1,24 @@
+// The Movra compressor dialog (MOVRACOMP) bound to its model.
+#pragma once
+
+#include <QDialog>
+
+#include "frontend/dialogs/model/movra_compressor.h"
+#include "frontend/dialogs/qt/compressor_dialog_frame.h"
+
+namespace frontend::dialogs {
+
+class MovraCompressorDialog final : public QDialog {
+ public:
+  MovraCompressorDialog(MovraCompressorModel& model, DialogServices& services, const DialogHelp& help,
+                        QWidget* opener);
+
+  // "&Cancel", Escape and the close box store the switches.
+  void reject() override;
+
+ private:
+  MovraCompressorModel& model_;
+  DialogBinder binder_;
+};
+
+}  // namespace frontend::dialogs
