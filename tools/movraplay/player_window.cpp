@@ -122,7 +122,7 @@ void PlayerWindow::showFrame(DecodedFrame& frame, double clock) {
   if (!window_fitted_) fitWindow(frame.picture);
   queue_.recycle(std::exchange(picture_, std::move(frame.picture)));
   ++report_->shown;
-  if (on_shown_) on_shown_(ShownFrame{frame.movie, frame.index, clock, frame.due});
+  if (on_shown_) on_shown_(ShownFrame{frame.movie, frame.index, clock, frame.due, picture_});
   if (plan_.captionFigures) updateCaption();
   repaint();
 }

@@ -26,6 +26,7 @@ struct ShownFrame {
   std::uint32_t index = 0;
   double clock = 0;  // the movie's clock when it was painted
   double due = 0;
+  QImage picture;
 };
 
 class PlayerWindow : public QWidget {

@@ -18,6 +18,7 @@
 #include "tests/support/tool_run.h"
 #include "tools/movraplay/player_plan.h"
 #include "tools/movraplay/player_session.h"
+#include "zetutil/movra/reader/movra_reader.h"
 
 namespace zet::play {
 namespace {
@@ -224,6 +225,30 @@ TEST_F(PlayerPlaybackTest, AFileCutShortWhilePlayingEndsItsPlayAndAForeignFileFa
   EXPECT_EQ(played.shown.front().movie, 0u);
   EXPECT_EQ(played.shown.back().movie, 2u);
   EXPECT_EQ(played.shown.back().index, static_cast<std::uint32_t>(kFrames - 1));
+}
+
+TEST_F(PlayerPlaybackTest, ADamagedFrameKeepsTheLastGoodPictureUntilTheNextKeyFrame) {
+  std::string bytes = testing::readFile(clip());
+  MovraReader* reader = MovraReaderOpen(clip().c_str(), 0);
+  ASSERT_NE(reader, nullptr);
+  // Frame 13 (index 12) of a clip with a key frame every 10: its packet
+  // becomes noise, frames up to index 19 build on it, index 20 is a key.
+  const std::uint32_t start = reader->frame_offsets[12] & ~1u;
+  const std::uint32_t end = reader->frame_offsets[13] & ~1u;
+  ASSERT_NE(reader->frame_offsets[20] & 1u, 0u);
+  MovraReaderClose(reader);
+  for (std::uint32_t i = start; i < end; ++i) bytes[i] = static_cast<char>(0xFF);
+  const std::string damaged = dir_->file("damaged.mvr");
+  std::ofstream(damaged, std::ios::binary) << bytes;
+
+  Played played = play({damaged}, "/f /s");
+  EXPECT_EQ(played.status, 0);
+  ASSERT_EQ(played.shown.size(), static_cast<std::size_t>(kFrames));
+  EXPECT_EQ(played.summary.find(" 0 damaged"), std::string::npos) << played.summary;
+  const QImage& lastGood = played.shown[11].picture;
+  for (std::size_t i = 12; i < 20; ++i) EXPECT_EQ(played.shown[i].picture, lastGood) << i;
+  EXPECT_NE(played.shown[20].picture, lastGood);
+  EXPECT_NE(played.shown[11].picture, played.shown[10].picture);
 }
 
 TEST_F(PlayerPlaybackTest, TheProgramGivesTheSameHelpForEachSpellingAndNamesWhatItDoesNotKnow) {
