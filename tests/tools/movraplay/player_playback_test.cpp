@@ -185,6 +185,18 @@ TEST_F(PlayerPlaybackTest, EscapeStopsUnlessDisabledAndPeriodSkipsToTheNextFile)
   EXPECT_LT(skipped.shown.size(), static_cast<std::size_t>(2 * kFrames));
 }
 
+TEST_F(PlayerPlaybackTest, SpacePausesTheSoundClockUnlessDisabled) {
+  for (const char* line : {"", "/u1"}) {
+    const Played played = play({clip()}, line, [](PlayerWindow& window, Played&) {
+      pressLater(window, Qt::Key_Space, 500);
+      pressLater(window, Qt::Key_Space, 1300);
+    });
+    const bool pauses = std::string(line).empty();
+    EXPECT_NEAR(played.seconds, pauses ? 2.8 : 2.0, 0.4) << line;
+    for (const ShownFrame& frame : played.shown) EXPECT_GE(frame.clock, frame.due) << line;
+  }
+}
+
 TEST_F(PlayerPlaybackTest, QuickPlayTakesTheStoredSwitches) {
   const std::string ini = dir_->file("win.ini");
   std::ofstream(ini) << "[Zet Video Tools]\nMovraQuickPlay=/l2 /f\n";
