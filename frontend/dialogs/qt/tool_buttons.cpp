@@ -1,0 +1,45 @@
+#include "frontend/dialogs/qt/tool_buttons.h"
+
+#include <QHBoxLayout>
+
+#include "frontend/model/version_check.h"
+
+namespace frontend::dialogs {
+
+QLayout* toolButtonRow(QDialog* dialog, DialogBinder& binder, const ToolButtons& buttons, const SitePages& pages,
+                       MessageBoxes& boxes) {
+  auto* row = new QHBoxLayout;
+  QPushButton* run = withControlId(binder.button(buttons.runLabel,
+                                                 [dialog, run = buttons.run] {
+                                                   if (run()) dialog->accept();
+                                                 }),
+                                   1);
+  run->setDefault(buttons.runEnabled());
+  binder.enableWhen(run, buttons.runEnabled);
+  row->addWidget(run);
+  row->addWidget(withControlId(binder.button("Ba&tch",
+                                             [dialog, batch = buttons.batch] {
+                                               if (batch()) dialog->accept();
+                                             }),
+                               620));
+  row->addWidget(withControlId(binder.button("&Cancel", [dialog] { dialog->reject(); }), 2));
+  row->addWidget(withControlId(binder.button("&Defaults",
+                                             [&binder, defaults = buttons.defaults] {
+                                               defaults();
+                                               binder.refresh();
+                                             }),
+                               600));
+  row->addWidget(withRole(binder.button("&Help",
+                                        [&pages, &boxes, topic = buttons.helpTopic] {
+                                          openSitePage(pages.siteAddress, helpPage(topic), pages.desktop, boxes);
+                                        }),
+                          "help"));
+  row->addWidget(withRole(binder.button("FA&Qs",
+                                        [&pages, &boxes, page = buttons.questionsPage] {
+                                          openSitePage(pages.siteAddress, page, pages.desktop, boxes);
+                                        }),
+                          "questions"));
+  return row;
+}
+
+}  // namespace frontend::dialogs

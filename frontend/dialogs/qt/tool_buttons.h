@@ -1,0 +1,34 @@
+// The button row of a tool dialog that runs one program: the run button (1),
+// "Ba&tch" (620), "&Cancel" (2), "&Defaults" (600), "&Help" and "FA&Qs".
+#pragma once
+
+#include <QDialog>
+#include <QLayout>
+#include <functional>
+#include <string>
+
+#include "frontend/dialogs/qt/dialog_binder.h"
+
+namespace frontend::dialogs {
+
+// Where "&Help" and "FA&Qs" open their pages.
+struct SitePages {
+  Desktop& desktop;
+  std::string siteAddress;
+};
+
+// What the buttons do; run and batch answer whether the dialog closes.
+struct ToolButtons {
+  const char* runLabel;
+  std::function<bool()> runEnabled;
+  std::function<bool()> run;
+  std::function<bool()> batch;
+  std::function<void()> defaults;
+  std::string helpTopic;
+  std::string questionsPage;
+};
+
+QLayout* toolButtonRow(QDialog* dialog, DialogBinder& binder, const ToolButtons& buttons, const SitePages& pages,
+                       MessageBoxes& boxes);
+
+}  // namespace frontend::dialogs
