@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+#include <optional>
 #include <iterator>
 
 #include "frontend/model/version_check.h"
@@ -96,6 +97,16 @@ MovraCompressorDialog::MovraCompressorDialog(MovraCompressorModel& model, Dialog
 void MovraCompressorDialog::reject() {
   model_.cancel();
   QDialog::reject();
+}
+
+void openMovraCompressorDialog(const std::string& selection, std::string* storedSwitches, const DialogPlace& place,
+                               DialogServices& services, const DialogHelp& help, QWidget* opener) {
+  std::optional<CompressorJob> job =
+      CompressorJob::open(kMovraCompressorProgram, selection, place, services.files, services.tools.boxes);
+  if (!job) return;
+  MovraCompressorModel model(std::move(*job), storedSwitches);
+  MovraCompressorDialog dialog(model, services, help, opener);
+  dialog.exec();
 }
 
 }  // namespace frontend::dialogs

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDialog>
+#include <string>
 
 #include "frontend/dialogs/model/movra_compressor.h"
 #include "frontend/dialogs/qt/compressor_dialog_frame.h"
@@ -20,5 +21,10 @@ class MovraCompressorDialog final : public QDialog {
   MovraCompressorModel& model_;
   DialogBinder binder_;
 };
+
+// Opens the dialog modally on the selection: the checks of the selection
+// first, nothing more when they refuse it.
+void openMovraCompressorDialog(const std::string& selection, std::string* storedSwitches, const DialogPlace& place,
+                               DialogServices& services, const DialogHelp& help, QWidget* opener);
 
 }  // namespace frontend::dialogs

@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+#include <optional>
 #include <string>
 #include <tuple>
 
@@ -147,6 +148,16 @@ PelkoCompressorDialog::PelkoCompressorDialog(PelkoCompressorModel& model, Dialog
 void PelkoCompressorDialog::reject() {
   model_.cancel();
   QDialog::reject();
+}
+
+void openPelkoCompressorDialog(const std::string& selection, std::string* storedSwitches, const DialogPlace& place,
+                               DialogServices& services, const DialogHelp& help, QWidget* opener) {
+  std::optional<CompressorJob> job =
+      CompressorJob::open(kPelkoCompressorProgram, selection, place, services.files, services.tools.boxes);
+  if (!job) return;
+  PelkoCompressorModel model(std::move(*job), storedSwitches);
+  PelkoCompressorDialog dialog(model, services, help, opener);
+  dialog.exec();
 }
 
 }  // namespace frontend::dialogs
