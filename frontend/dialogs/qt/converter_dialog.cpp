@@ -1,5 +1,6 @@
 #include "frontend/dialogs/qt/converter_dialog.h"
 
+#include <QAbstractButton>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -49,6 +50,15 @@ ConverterDialog::ConverterDialog(ConverterModel& model, DialogServices& services
                                    [this] { return model_.sendBatch(services_); }, [&model] { model.defaults(); },
                                    "movraconv", kMovraQuestionsPage},
                                   pages_, services.tools.boxes));
+  // Every check box and radio proposes the output name again, not only the
+  // ones that change its kind.
+  for (QAbstractButton* button : findChildren<QAbstractButton*>()) {
+    if (!button->isCheckable()) continue;
+    connect(button, &QAbstractButton::clicked, this, [this] {
+      model_.controlChanged();
+      binder_.refresh();
+    });
+  }
   centreOver(this, opener);
 }
 

@@ -78,9 +78,12 @@ TEST(ConverterDialog, VideoBoxProposesAWavAndConvertStarts) {
   odd->click();
   EXPECT_FALSE(odd->isChecked());
   EXPECT_EQ(output->text(), "clip.avi");
+  QTest::keyClicks(output, "x");
+  role<QCheckBox>(&dialog, "denoise")->click();
+  EXPECT_EQ(output->text(), "clip.avi");
 
   control<QPushButton>(&dialog, 1)->click();
-  EXPECT_EQ(fixture.commandLines(), std::vector<std::string>{"/zet/MovraConv.EXE \"clip.mov\" \"clip.avi\"  /#77"});
+  EXPECT_EQ(fixture.commandLines(), std::vector<std::string>{"/zet/MovraConv.EXE \"clip.mov\" \"clip.avi\"  /~1 /#77"});
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
 
