@@ -6,6 +6,20 @@
 
 namespace frontend::dialogs {
 
+void addPageButtons(QBoxLayout* row, DialogBinder& binder, const SitePages& pages, MessageBoxes& boxes,
+                    const std::string& helpTopic, const std::string& questionsPage) {
+  row->addWidget(withRole(binder.button("&Help",
+                                        [&pages, &boxes, topic = helpTopic] {
+                                          openSitePage(pages.siteAddress, helpPage(topic), pages.desktop, boxes);
+                                        }),
+                          "help"));
+  row->addWidget(withRole(binder.button("FA&Qs",
+                                        [&pages, &boxes, page = questionsPage] {
+                                          openSitePage(pages.siteAddress, page, pages.desktop, boxes);
+                                        }),
+                          "questions"));
+}
+
 QLayout* toolButtonRow(QDialog* dialog, DialogBinder& binder, const ToolButtons& buttons, const SitePages& pages,
                        MessageBoxes& boxes) {
   auto* row = new QHBoxLayout;
@@ -29,16 +43,7 @@ QLayout* toolButtonRow(QDialog* dialog, DialogBinder& binder, const ToolButtons&
                                                binder.refresh();
                                              }),
                                600));
-  row->addWidget(withRole(binder.button("&Help",
-                                        [&pages, &boxes, topic = buttons.helpTopic] {
-                                          openSitePage(pages.siteAddress, helpPage(topic), pages.desktop, boxes);
-                                        }),
-                          "help"));
-  row->addWidget(withRole(binder.button("FA&Qs",
-                                        [&pages, &boxes, page = buttons.questionsPage] {
-                                          openSitePage(pages.siteAddress, page, pages.desktop, boxes);
-                                        }),
-                          "questions"));
+  addPageButtons(row, binder, pages, boxes, buttons.helpTopic, buttons.questionsPage);
   return row;
 }
 

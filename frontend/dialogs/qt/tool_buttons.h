@@ -2,6 +2,7 @@
 // "Ba&tch" (620), "&Cancel" (2), "&Defaults" (600), "&Help" and "FA&Qs".
 #pragma once
 
+#include <QBoxLayout>
 #include <QDialog>
 #include <QLayout>
 #include <functional>
@@ -27,6 +28,10 @@ struct ToolButtons {
   std::string helpTopic;
   std::string questionsPage;
 };
+
+// "&Help" and "FA&Qs", which every dialog's button row ends with.
+void addPageButtons(QBoxLayout* row, DialogBinder& binder, const SitePages& pages, MessageBoxes& boxes,
+                    const std::string& helpTopic, const std::string& questionsPage);
 
 QLayout* toolButtonRow(QDialog* dialog, DialogBinder& binder, const ToolButtons& buttons, const SitePages& pages,
                        MessageBoxes& boxes);

@@ -1,0 +1,95 @@
+#include "frontend/dialogs/qt/player_dialog_parts.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "frontend/dialogs/qt/exe_maker_dialog.h"
+
+namespace frontend::dialogs {
+
+void addCheckedBox(QGridLayout* grid, int row, DialogBinder& binder, const char* label, CheckedBox& value,
+                   int controlId, const char* role) {
+  grid->addWidget(withRole(binder.check(label, value.on), role), row, 0);
+  QLineEdit* box = withControlId(binder.number(value.text), controlId);
+  binder.enableWhen(box, [&value] { return value.on; });
+  grid->addWidget(box, row, 1);
+}
+
+QWidget* readingGroup(QWidget* parent, DialogBinder& binder, std::initializer_list<LabelledBox> boxes) {
+  auto* group = withRole(new QGroupBox(parent), "readingGroup");
+  auto* grid = new QGridLayout(group);
+  int row = 0;
+  for (const LabelledBox& box : boxes) {
+    grid->addWidget(new QLabel(QString::fromLatin1(box.label), group), row, 0);
+    grid->addWidget(withRole(binder.number(*box.value), box.role), row++, 1);
+  }
+  return group;
+}
+
+QWidget* disableGroup(QWidget* parent, DialogBinder& binder, bool& pause, bool& skip, bool& cancel) {
+  auto* group = withRole(new QGroupBox(QStringLiteral(" Dis&able: "), parent), "disableGroup");
+  auto* column = new QVBoxLayout(group);
+  column->addWidget(withRole(binder.check("Pause (space bar)", pause), "disablePause"));
+  column->addWidget(withRole(binder.check("Skip to next (period)", skip), "disableSkip"));
+  column->addWidget(withRole(binder.check("Cancel (escape)", cancel), "disableCancel"));
+  return group;
+}
+
+QWidget* positionGroup(QWidget* parent, DialogBinder& binder, const ScreenPosition& position) {
+  auto* group = withRole(new QGroupBox(parent), "positionGroup");
+  auto* grid = new QGridLayout(group);
+  const std::pair<const char*, std::string*> boxes[] = {
+      {"Left", &position.left}, {"Top", &position.top}, {"Width", &position.width}, {"Height", &position.height}};
+  int column = 0;
+  for (const auto& [text, value] : boxes) {
+    grid->addWidget(new QLabel(QString::fromLatin1(text), group), 0, column);
+    grid->addWidget(withRole(binder.number(*value), text), 1, column++);
+  }
+  grid->addWidget(new QLabel(QStringLiteral("Use negative numbers for scaling,\nfor example, use -2 to stretch by 2.\n"
+                                            "Use -1 for maximum width or height."),
+                             group),
+                  2, 0, 1, column);
+  return group;
+}
+
+QGroupBox* windowStyleGroup(QWidget* parent, DialogBinder& binder, std::span<const char* const> styles, int& chosen) {
+  auto* group = withRole(new QGroupBox(QStringLiteral(" Window St&yle: "), parent), "windowStyleGroup");
+  auto* column = new QVBoxLayout(group);
+  for (std::size_t index = 0; index < styles.size(); ++index) {
+    const int style = static_cast<int>(index);
+    column->addWidget(withRole(binder.radio(styles[index], [&chosen, style] { return chosen == style; },
+                                            [&chosen, style] { chosen = style; }),
+                               ("windowStyle" + std::to_string(index)).c_str()));
+  }
+  return group;
+}
+
+void openExeMaker(const ExeMakerRequest& request, ExeMakerOpening& opening, QWidget* opener) {
+  ExeMakerModel model(request, opening.place, opening.memory);
+  if (!model.open(opening.services.tools.boxes)) return;
+  ExeMakerDialog dialog(model, opening.services, opening.pages, opener);
+  dialog.exec();
+}
+
+QLayout* playerButtonRow(QDialog* dialog, DialogBinder& binder, const PlayerButtons& buttons, const SitePages& pages,
+                         MessageBoxes& boxes) {
+  auto* row = new QHBoxLayout;
+  QPushButton* play = withControlId(binder.button("&Play", buttons.play), 1);
+  play->setDefault(true);
+  row->addWidget(play);
+  row->addWidget(withControlId(binder.button("&Cancel", [dialog] { dialog->reject(); }), 2));
+  row->addWidget(withControlId(binder.button("&Defaults",
+                                             [&binder, defaults = buttons.defaults] {
+                                               defaults();
+                                               binder.refresh();
+                                             }),
+                               600));
+  row->addWidget(withRole(binder.button("Set as Q&uick", buttons.setAsQuick), "setAsQuick"));
+  row->addWidget(withRole(binder.button("Make &EXE", buttons.makeExe), "makeExe"));
+  addPageButtons(row, binder, pages, boxes, buttons.helpTopic, buttons.questionsPage);
+  return row;
+}
+
+}  // namespace frontend::dialogs
