@@ -87,4 +87,11 @@ void MovraPlayerDialog::reject() {
   QDialog::reject();
 }
 
+void openMovraPlayerDialog(const std::string& list, std::string* storedSwitches, const ExeMakerOpening& exeMaker,
+                         const std::string& iniFile, QWidget* opener) {
+  MovraPlayerModel model(list, storedSwitches, exeMaker.place);
+  MovraPlayerDialog dialog(model, exeMaker, iniFile, opener);
+  dialog.exec();
+}
+
 }  // namespace frontend::dialogs

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDialog>
+#include <string>
 
 #include "frontend/dialogs/model/movra_player.h"
 #include "frontend/dialogs/qt/player_dialog_parts.h"
@@ -25,5 +26,9 @@ class MovraPlayerDialog final : public QDialog {
   std::string iniFile_;
   DialogBinder binder_;
 };
+
+// Opens the dialog modally on the player's list; "&Play" keeps it open.
+void openMovraPlayerDialog(const std::string& list, std::string* storedSwitches, const ExeMakerOpening& exeMaker,
+                         const std::string& iniFile, QWidget* opener);
 
 }  // namespace frontend::dialogs

@@ -88,4 +88,11 @@ void PelkoPlayerDialog::reject() {
   QDialog::reject();
 }
 
+void openPelkoPlayerDialog(const std::string& list, std::string* storedSwitches, const ExeMakerOpening& exeMaker,
+                         const std::string& iniFile, QWidget* opener) {
+  PelkoPlayerModel model(list, storedSwitches, exeMaker.place);
+  PelkoPlayerDialog dialog(model, exeMaker, iniFile, opener);
+  dialog.exec();
+}
+
 }  // namespace frontend::dialogs

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDialog>
+#include <string>
 
 #include "frontend/dialogs/model/pelko_player.h"
 #include "frontend/dialogs/qt/player_dialog_parts.h"
@@ -24,5 +25,9 @@ class PelkoPlayerDialog final : public QDialog {
   std::string iniFile_;
   DialogBinder binder_;
 };
+
+// Opens the dialog modally on the player's list; "&Play" keeps it open.
+void openPelkoPlayerDialog(const std::string& list, std::string* storedSwitches, const ExeMakerOpening& exeMaker,
+                         const std::string& iniFile, QWidget* opener);
 
 }  // namespace frontend::dialogs
