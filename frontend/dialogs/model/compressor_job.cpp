@@ -10,10 +10,10 @@
 
 namespace frontend::dialogs {
 
-const CompressorProgram kMovraCompressorProgram{
-    "Movra Compressor - %s ...", "Movra", "Movra Compressor", 0, "Choose the output Movra filename...", ".mvr"};
-const CompressorProgram kPelkoCompressorProgram{
-    "Pelko Compressor - %s ...", "Pelko", "Pelko Compressor", 1, "Choose the output Pelko filename...", ".plk"};
+const CompressorProgram kMovraCompressorProgram{"Movra Compressor - %s ...",           "Movra", "Movra Compressor", 0,
+                                                "Choose the output Movra filename...", ".mvr"};
+const CompressorProgram kPelkoCompressorProgram{"Pelko Compressor - %s ...",           "Pelko", "Pelko Compressor", 1,
+                                                "Choose the output Pelko filename...", ".plk"};
 
 namespace {
 
@@ -66,17 +66,19 @@ bool CompressorJob::check(MessageBoxes& boxes) const {
 std::string CompressorJob::outputName() const { return withExtensionWhenNone(output, program_->extension); }
 
 std::string CompressorJob::runLine(const std::string& switches, const std::string& hintSwitch) const {
-  return place_.exeFolder + program_->program + ".EXE " + inOutPair(inputs_.front(), outputName()) + ' ' +
-         switches + ' ' + hintSwitch + " /#" + std::to_string(place_.windowHandle);
+  return place_.exeFolder + program_->program + ".EXE " + inOutPair(inputs_.front(), outputName()) + ' ' + switches +
+         ' ' + hintSwitch + " /#" + std::to_string(place_.windowHandle);
 }
 
 std::vector<std::string> CompressorJob::batchTexts(const std::string& switches,
                                                    const std::function<std::string()>& hintSwitch) const {
-  if (!batch_) return {batchText({program_->program, inOutPair(inputs_.front(), outputName()), switches, hintSwitch()})};
+  if (!batch_)
+    return {batchText({program_->program, inOutPair(inputs_.front(), outputName()), switches, hintSwitch()})};
   std::vector<std::string> texts;
   for (const std::string& input : inputs_) {
     const std::string fileOutput = batchOutputName(output, input, program_->outputKind, place_.path);
-    texts.push_back(batchText({program_->program, quotedIfBlank(input), quotedIfBlank(fileOutput), switches, hintSwitch()}));
+    texts.push_back(
+        batchText({program_->program, quotedIfBlank(input), quotedIfBlank(fileOutput), switches, hintSwitch()}));
   }
   return texts;
 }

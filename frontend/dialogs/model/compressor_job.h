@@ -53,7 +53,8 @@ class CompressorJob {
   std::string runLine(const std::string& switches, const std::string& hintSwitch) const;
   // The batch texts after "cd": one for the input, or one per file in batch
   // mode; `hintSwitch` gives each text's hint switch.
-  std::vector<std::string> batchTexts(const std::string& switches, const std::function<std::string()>& hintSwitch) const;
+  std::vector<std::string> batchTexts(const std::string& switches,
+                                      const std::function<std::string()>& hintSwitch) const;
 
   // The run button after its checks: a hint file, then RunTool. True when
   // the tool started.

@@ -111,8 +111,7 @@ std::string SwitchReader::text(char letter, const char* defaultValue) {
   return value;
 }
 
-std::string batchOutputName(const std::string& folder, const std::string& input, int kind,
-                            const std::string& path) {
+std::string batchOutputName(const std::string& folder, const std::string& input, int kind, const std::string& path) {
   const std::string cleanFolder = withoutTrailingSeparator(folder);
   const std::string name = defaultOutputName(std::string(fileNamePart(input)), kind);
   if (!cleanFolder.empty() && cleanFolder == withoutTrailingSeparator(path)) return name;

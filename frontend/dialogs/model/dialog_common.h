@@ -100,8 +100,8 @@ class StoredSwitches {
 
 // What a dialog knows about where it runs.
 struct DialogPlace {
-  std::string path;        // the file list's folder, where tools run
-  std::string exeFolder;   // the program folder, ending with '/'
+  std::string path;       // the file list's folder, where tools run
+  std::string exeFolder;  // the program folder, ending with '/'
   std::uint64_t windowHandle = 0;
 };
 
@@ -119,8 +119,7 @@ inline constexpr const char* kNoOutputName = "No output name chosen.";
 
 // A file's output name in batch mode: the folder and the input's file name
 // through DefaultOutputName with `kind`, without its folder when that is Path.
-std::string batchOutputName(const std::string& folder, const std::string& input, int kind,
-                            const std::string& path);
+std::string batchOutputName(const std::string& folder, const std::string& input, int kind, const std::string& path);
 
 // The name with `extension` (".mvr") appended when it has none.
 std::string withExtensionWhenNone(const std::string& name, const char* extension);

@@ -11,8 +11,8 @@ namespace frontend::dialogs {
 
 // The entries of "Scaling compression:".
 inline constexpr const char* kScalingCompressions[] = {
-    "No scaling",         "2x height doubled",          "2x height interlaced",
-    "2x width doubled",   "2x width & height doubled", "2x width & height interlaced"};
+    "No scaling",       "2x height doubled",         "2x height interlaced",
+    "2x width doubled", "2x width & height doubled", "2x width & height interlaced"};
 
 struct MovraCompressorControls {
   bool perCent = false;    // "Compress to a % of the original:", else bytes

@@ -42,10 +42,10 @@ struct PelkoCompressorControls {
   std::string end;
   std::string rate;  // "Convert to:  frequency (11025, etc):"
   ExclusiveGroup soundFormat;
-  std::string paletteEntries;  // "To use:"
-  std::string paletteStart;    // "To begin at:"
-  std::string paletteRotate;   // "To rotate:"
-  std::string paletteFrames;   // "Calculate a new optimized palette for every how many frames:"
+  std::string paletteEntries;    // "To use:"
+  std::string paletteStart;      // "To begin at:"
+  std::string paletteRotate;     // "To rotate:"
+  std::string paletteFrames;     // "Calculate a new optimized palette for every how many frames:"
   bool paletteFromFile = false;  // "File:", else "The input file"
   std::string paletteFile;       // box 585
   int systemColours = 0;         // index into kSystemColourChoices

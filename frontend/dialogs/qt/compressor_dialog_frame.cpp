@@ -4,8 +4,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <tuple>
 #include <QVBoxLayout>
+#include <tuple>
 
 #include "frontend/dialogs/model/compressor_controls.h"
 #include "frontend/model/version_check.h"
@@ -63,17 +63,19 @@ QLabel* CompressorDialogFrame::label(const char* text) { return new QLabel(QStri
 
 void CompressorDialogFrame::peakRows(QGridLayout* grid, int& row, PeakRate& peak,
                                      const std::function<bool()>& specificEnabled) {
-  grid->addWidget(withRole(binder_.radio("multiple of the overall data rate:", [&peak] { return !peak.specific; },
-                                         [&peak] { peak.specific = false; }),
+  grid->addWidget(withRole(binder_.radio(
+                               "multiple of the overall data rate:", [&peak] { return !peak.specific; },
+                               [&peak] { peak.specific = false; }),
                            "multipleRadio"),
                   row, 0);
   QLineEdit* multiple = withControlId(binder_.number(peak.multiple), 525);
   binder_.enableWhen(multiple, [specificEnabled] { return !specificEnabled(); });
   grid->addWidget(multiple, row++, 1);
-  grid->addWidget(withRole(binder_.radio("specific data rate (bytes):", [&peak] { return peak.specific; },
-                                         [&peak] { peak.specific = true; }),
-                           "specificRateRadio"),
-                  row, 0);
+  grid->addWidget(
+      withRole(binder_.radio(
+                   "specific data rate (bytes):", [&peak] { return peak.specific; }, [&peak] { peak.specific = true; }),
+               "specificRateRadio"),
+      row, 0);
   QLineEdit* specific = withControlId(binder_.number(peak.specificRate), 526);
   binder_.enableWhen(specific, specificEnabled);
   grid->addWidget(specific, row++, 1);
@@ -127,7 +129,7 @@ void CompressorDialogFrame::geometryRows(QGridLayout* grid, int& row, FrameGeome
 }
 
 QLayout* CompressorDialogFrame::soundFormats(ExclusiveGroup& group, const char* const labels[4],
-                                            const std::function<bool()>& audio) {
+                                             const std::function<bool()>& audio) {
   static constexpr const char* kRoles[] = {"format8Mono", "format8Stereo", "format16Mono", "format16Stereo"};
   auto* row = new QHBoxLayout;
   for (int i = 0; i < 4; ++i) {
@@ -161,17 +163,15 @@ QLayout* CompressorDialogFrame::buttonRow(const CompressorButtons& buttons) {
                                               }),
                                600));
   const std::string topic = buttons.helpTopic;
-  row->addWidget(withRole(binder_.button("&Help",
-                                         [help = help_, &boxes = services_.tools.boxes, topic] {
-                                           openSitePage(help.siteAddress, helpPage(topic), help.desktop, boxes);
-                                         }),
-                          "help"));
+  row->addWidget(withRole(
+      binder_.button("&Help", [help = help_, &boxes = services_.tools.boxes,
+                               topic] { openSitePage(help.siteAddress, helpPage(topic), help.desktop, boxes); }),
+      "help"));
   const std::string questions = buttons.questionsPage;
-  row->addWidget(withRole(binder_.button("FA&Qs",
-                                         [help = help_, &boxes = services_.tools.boxes, questions] {
-                                           openSitePage(help.siteAddress, questions, help.desktop, boxes);
-                                         }),
-                          "questions"));
+  row->addWidget(
+      withRole(binder_.button("FA&Qs", [help = help_, &boxes = services_.tools.boxes,
+                                        questions] { openSitePage(help.siteAddress, questions, help.desktop, boxes); }),
+               "questions"));
   return row;
 }
 

@@ -35,9 +35,8 @@ QLineEdit* DialogBinder::number(std::string& value) {
 
 QPlainTextEdit* DialogBinder::plainText(std::string& value) {
   auto* edit = new QPlainTextEdit(dialog_);
-  QObject::connect(edit, &QPlainTextEdit::textChanged, dialog_, [edit, &value] {
-    value = edit->toPlainText().toStdString();
-  });
+  QObject::connect(edit, &QPlainTextEdit::textChanged, dialog_,
+                   [edit, &value] { value = edit->toPlainText().toStdString(); });
   return bound<QPlainTextEdit>(edit, [&value](QPlainTextEdit* e) {
     const QString shown = QString::fromStdString(value);
     if (e->toPlainText() != shown) e->setPlainText(shown);
@@ -66,7 +65,8 @@ QRadioButton* DialogBinder::radio(const char* label, std::function<bool()> isOn,
 }
 
 QRadioButton* DialogBinder::groupMember(const char* label, ExclusiveGroup& group, int index) {
-  return radio(label, [&group, index] { return group.isOn(index); }, [&group, index] { group.click(index); });
+  return radio(
+      label, [&group, index] { return group.isOn(index); }, [&group, index] { group.click(index); });
 }
 
 QComboBox* DialogBinder::list(const std::vector<const char*>& entries, int& index) {

@@ -3,9 +3,10 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
-#include <optional>
 #include <iterator>
+#include <optional>
 
+#include "frontend/frontend_config.h"
 #include "frontend/model/version_check.h"
 
 namespace frontend::dialogs {
@@ -22,17 +23,19 @@ MovraCompressorDialog::MovraCompressorDialog(MovraCompressorModel& model, Dialog
   // Left: rates, audio, preview, filters, de-interlacing.
   auto* left = new QGridLayout;
   int row = 0;
-  left->addWidget(withRole(binder_.radio("Compress to a data rate (bytes):", [&c] { return !c.perCent; },
-                                         [&c] { c.perCent = false; }),
-                           "dataRateRadio"),
-                  row, 0);
+  left->addWidget(
+      withRole(binder_.radio(
+                   "Compress to a data rate (bytes):", [&c] { return !c.perCent; }, [&c] { c.perCent = false; }),
+               "dataRateRadio"),
+      row, 0);
   QLineEdit* bytes = withControlId(binder_.number(c.dataRate), 506);
   binder_.enableWhen(bytes, [&model] { return model.dataRateEnabled(); });
   left->addWidget(bytes, row++, 1);
-  left->addWidget(withRole(binder_.radio("Compress to a % of the original:", [&c] { return c.perCent; },
-                                         [&c] { c.perCent = true; }),
-                           "percentageRadio"),
-                  row, 0);
+  left->addWidget(
+      withRole(binder_.radio(
+                   "Compress to a % of the original:", [&c] { return c.perCent; }, [&c] { c.perCent = true; }),
+               "percentageRadio"),
+      row, 0);
   QLineEdit* percentage = withControlId(binder_.number(c.percentage), 507);
   binder_.enableWhen(percentage, [&model] { return model.percentageEnabled(); });
   left->addWidget(percentage, row++, 1);
@@ -61,10 +64,10 @@ MovraCompressorDialog::MovraCompressorDialog(MovraCompressorModel& model, Dialog
   right->addWidget(frame.scalingTypeButton(c.scalingType), row, 0);
   right->addWidget(withRole(binder_.check("Include input video's alpha plane", c.alpha), "alpha"), row++, 1);
   right->addWidget(frame.label("Scaling compression:"), row, 0);
-  right->addWidget(withRole(binder_.list({std::begin(kScalingCompressions), std::end(kScalingCompressions)},
-                                         c.scalingCompression),
-                            "scalingCompression"),
-                   row++, 1);
+  right->addWidget(
+      withRole(binder_.list({std::begin(kScalingCompressions), std::end(kScalingCompressions)}, c.scalingCompression),
+               "scalingCompression"),
+      row++, 1);
   right->addWidget(withRole(binder_.check("Compress video as grayscale", c.grayscale), "grayscale"), row++, 0, 1, 2);
   frame.geometryRows(right, row, c.geometry, c.start, c.end);
   QLabel* rateLabel = frame.label("Convert to rate (11025, etc):");
@@ -83,14 +86,10 @@ MovraCompressorDialog::MovraCompressorDialog(MovraCompressorModel& model, Dialog
   page->addWidget(frame.outputGroup());
   page->addLayout(columns);
   page->addWidget(frame.hintBox("Hint entry - Start, end, rate, peak, key,\nctrst, smth, blck, brght, gmma, denoise:"));
-  page->addLayout(frame.buttonRow({"&Movra",
-                                   [&model, &services] {
-                                     return model.run(services) == MovraCompressorModel::Outcome::Close;
-                                   },
-                                   [&model, &services] {
-                                     return model.sendBatch(services) == MovraCompressorModel::Outcome::Close;
-                                   },
-                                   [&model] { model.defaults(); }, "movracomp", kMovraQuestionsPage}));
+  page->addLayout(frame.buttonRow(
+      {"&Movra", [&model, &services] { return model.run(services) == MovraCompressorModel::Outcome::Close; },
+       [&model, &services] { return model.sendBatch(services) == MovraCompressorModel::Outcome::Close; },
+       [&model] { model.defaults(); }, config::help::kMovraCompressor, kMovraQuestionsPage}));
   centreOver(this, opener);
 }
 

@@ -11,8 +11,7 @@ namespace frontend::dialogs {
 
 class MovraCompressorDialog final : public QDialog {
  public:
-  MovraCompressorDialog(MovraCompressorModel& model, DialogServices& services, const DialogHelp& help,
-                        QWidget* opener);
+  MovraCompressorDialog(MovraCompressorModel& model, DialogServices& services, const DialogHelp& help, QWidget* opener);
 
   // "&Cancel", Escape and the close box store the switches.
   void reject() override;

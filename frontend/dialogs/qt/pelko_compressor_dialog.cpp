@@ -7,6 +7,7 @@
 #include <string>
 #include <tuple>
 
+#include "frontend/frontend_config.h"
 #include "frontend/model/version_check.h"
 
 namespace frontend::dialogs {
@@ -25,8 +26,8 @@ PelkoCompressorDialog::PelkoCompressorDialog(PelkoCompressorModel& model, Dialog
   CompressorDialogFrame frame(this, binder_, model.job, services, help);
   const auto audio = [&model] { return model.audioControlsEnabled(); };
   const auto dataRateRadio = [this, &c](const char* text, DataRate choice, const char* role) {
-    return withRole(binder_.radio(text, [&c, choice] { return c.dataRate == choice; },
-                                  [&c, choice] { c.dataRate = choice; }),
+    return withRole(binder_.radio(
+                        text, [&c, choice] { return c.dataRate == choice; }, [&c, choice] { c.dataRate = choice; }),
                     role);
   };
   // Each entry of a three-way choice is a radio of `value`.
@@ -34,7 +35,8 @@ PelkoCompressorDialog::PelkoCompressorDialog(PelkoCompressorModel& model, Dialog
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(QString::fromLatin1(heading), this));
     for (int i = 0; i < 3; ++i) {
-      row->addWidget(withRole(binder_.radio(entries[i], [&value, i] { return value == i; }, [&value, i] { value = i; }),
+      row->addWidget(withRole(binder_.radio(
+                                  entries[i], [&value, i] { return value == i; }, [&value, i] { value = i; }),
                               (std::string(role) + std::to_string(i)).c_str()));
     }
     return row;
@@ -65,7 +67,8 @@ PelkoCompressorDialog::PelkoCompressorDialog(PelkoCompressorModel& model, Dialog
   auto* doubling = new QHBoxLayout;
   doubling->addWidget(
       withRole(binder_.groupMember("Interlaced", c.doubling, PelkoCompressorControls::kInterlaced), "interlaced"));
-  doubling->addWidget(withRole(binder_.groupMember("Doubled", c.doubling, PelkoCompressorControls::kDoubled), "doubled"));
+  doubling->addWidget(
+      withRole(binder_.groupMember("Doubled", c.doubling, PelkoCompressorControls::kDoubled), "doubled"));
   doubling->addWidget(withRole(binder_.check("Ring frame?", c.ringFrame), "ringFrame"));
   left->addLayout(doubling, row++, 0, 1, 2);
   frame.filterRows(left, row, c.filters);
@@ -102,11 +105,12 @@ PelkoCompressorDialog::PelkoCompressorDialog(PelkoCompressorModel& model, Dialog
   }
   auto* source = new QHBoxLayout;
   source->addWidget(frame.label("Use palette from:"));
-  source->addWidget(withRole(binder_.radio("The input file", [&c] { return !c.paletteFromFile; },
-                                           [&c] { c.paletteFromFile = false; }),
-                             "paletteFromInput"));
-  source->addWidget(withRole(binder_.radio("File:", [&c] { return c.paletteFromFile; },
-                                           [&c] { c.paletteFromFile = true; }),
+  source->addWidget(
+      withRole(binder_.radio(
+                   "The input file", [&c] { return !c.paletteFromFile; }, [&c] { c.paletteFromFile = false; }),
+               "paletteFromInput"));
+  source->addWidget(withRole(binder_.radio(
+                                 "File:", [&c] { return c.paletteFromFile; }, [&c] { c.paletteFromFile = true; }),
                              "paletteFromFile"));
   QLineEdit* paletteFile = withControlId(binder_.text(c.paletteFile), 585);
   binder_.enableWhen(paletteFile, [&model] { return model.paletteFileEnabled(); });
@@ -123,8 +127,8 @@ PelkoCompressorDialog::PelkoCompressorDialog(PelkoCompressorModel& model, Dialog
   right->addLayout(choiceRow("Windows system colors:", kSystemColourChoices, c.systemColours, "systemColours"), row++,
                    0, 1, 2);
   right->addLayout(choiceRow("Perform halftoning:", kHalftoningChoices, c.halftoning, "halftoning"), row++, 0, 1, 2);
-  right->addLayout(choiceRow("On 8-bit input file:", kEightBitInputChoices, c.eightBitInput, "eightBitInput"), row++,
-                   0, 1, 2);
+  right->addLayout(choiceRow("On 8-bit input file:", kEightBitInputChoices, c.eightBitInput, "eightBitInput"), row++, 0,
+                   1, 2);
   right->addWidget(frame.scalingTypeButton(c.scalingType), row++, 0);
 
   auto* columns = new QHBoxLayout;
@@ -134,14 +138,10 @@ PelkoCompressorDialog::PelkoCompressorDialog(PelkoCompressorModel& model, Dialog
   page->addWidget(frame.outputGroup());
   page->addLayout(columns);
   page->addWidget(frame.hintBox("Hint entry (start, end, rate, peak, key?):"));
-  page->addLayout(frame.buttonRow({"&Pelko",
-                                   [&model, &services] {
-                                     return model.run(services) == PelkoCompressorModel::Outcome::Close;
-                                   },
-                                   [&model, &services] {
-                                     return model.sendBatch(services) == PelkoCompressorModel::Outcome::Close;
-                                   },
-                                   [&model] { model.defaults(); }, "plkcomp", kPelkoQuestionsPage}));
+  page->addLayout(frame.buttonRow(
+      {"&Pelko", [&model, &services] { return model.run(services) == PelkoCompressorModel::Outcome::Close; },
+       [&model, &services] { return model.sendBatch(services) == PelkoCompressorModel::Outcome::Close; },
+       [&model] { model.defaults(); }, config::help::kPelkoCompressor, kPelkoQuestionsPage}));
   centreOver(this, opener);
 }
 

@@ -11,8 +11,7 @@ namespace frontend::dialogs {
 
 class PelkoCompressorDialog final : public QDialog {
  public:
-  PelkoCompressorDialog(PelkoCompressorModel& model, DialogServices& services, const DialogHelp& help,
-                        QWidget* opener);
+  PelkoCompressorDialog(PelkoCompressorModel& model, DialogServices& services, const DialogHelp& help, QWidget* opener);
 
   // "&Cancel", Escape and the close box store the switches.
   void reject() override;

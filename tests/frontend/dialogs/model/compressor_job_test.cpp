@@ -79,7 +79,8 @@ TEST(CompressorJob, RunStartsTheToolWithPairSwitchesAndHandle) {
 
 TEST(CompressorJob, OutputWithoutExtensionGetsTheCompressorsOwn) {
   testing::DialogFixture fixture;
-  CompressorJob job = *CompressorJob::open(kPelkoCompressorProgram, "clip.avi", fixture.place, fixture.files, fixture.boxes);
+  CompressorJob job =
+      *CompressorJob::open(kPelkoCompressorProgram, "clip.avi", fixture.place, fixture.files, fixture.boxes);
   job.output = "/out.d/film";
   EXPECT_EQ(job.runLine(" /n0", ""), "/zet/Pelko.EXE clip.avi /out.d/film.plk  /n0  /#77");
   EXPECT_EQ(job.caption(), "Pelko Compressor - clip.avi ...");
@@ -108,7 +109,8 @@ TEST(CompressorJob, BlankHintGivesNoSwitchAndAnUnwritableOneIsSaid) {
   zet::testing::TempDir folder;
   TemporaryFolderSwitch tmpdir(folder.path().string() + "/missing");
   testing::DialogFixture fixture;
-  CompressorJob job = *CompressorJob::open(kMovraCompressorProgram, "clip.avi", fixture.place, fixture.files, fixture.boxes);
+  CompressorJob job =
+      *CompressorJob::open(kMovraCompressorProgram, "clip.avi", fixture.place, fixture.files, fixture.boxes);
   job.hint = " \t ";
   job.run(kDefaultSwitches, fixture.services);
   EXPECT_TRUE(fixture.boxes.shown.empty());
@@ -186,7 +188,8 @@ TEST(CompressorJob, OpeningOffersTheSequenceAndRefusesNothingSelected) {
 
 TEST(CompressorJob, OutputBrowseChoosesANameOrAFolder) {
   testing::DialogFixture fixture;
-  CompressorJob job = *CompressorJob::open(kMovraCompressorProgram, "clip.avi", fixture.place, fixture.files, fixture.boxes);
+  CompressorJob job =
+      *CompressorJob::open(kMovraCompressorProgram, "clip.avi", fixture.place, fixture.files, fixture.boxes);
   fixture.choosers.answer = "/v/new.mvr";
   job.browseOutput(fixture.choosers);
   EXPECT_EQ(job.output, "/v/new.mvr");

@@ -22,7 +22,7 @@ TEST(DialogSwitches, NumberBoxesTakeDigitsLeadingMinusDotAndSemicolonOnly) {
     bool accepted;
   };
   const Case cases[] = {
-      {"", true},     {"400000", true}, {"-1", true},  {"3.0", true},  {"1;2", true},
+      {"", true},     {"400000", true}, {"-1", true},   {"3.0", true}, {"1;2", true},
       {"1-2", false}, {"4 /o", false},  {"4/o", false}, {"\"", false}, {"a", false},
   };
   for (const Case& c : cases) {
@@ -84,8 +84,13 @@ TEST(SoundFormat, ReadsBitsAndChannelsAndWritesBoth) {
     const char* written;
   };
   const Case cases[] = {
-      {8, 1, 0, " /b8 /c1"},  {8, 2, 1, " /b8 /c2"},       {16, 0, 2, " /b16 /c1"}, {16, 2, 3, " /b16 /c2"},
-      {0, 2, 1, " /b8 /c2"},  {0, 1, 0, " /b8 /c1"},       {0, 0, ExclusiveGroup::kNone, ""},
+      {8, 1, 0, " /b8 /c1"},
+      {8, 2, 1, " /b8 /c2"},
+      {16, 0, 2, " /b16 /c1"},
+      {16, 2, 3, " /b16 /c2"},
+      {0, 2, 1, " /b8 /c2"},
+      {0, 1, 0, " /b8 /c1"},
+      {0, 0, ExclusiveGroup::kNone, ""},
       {24, 2, ExclusiveGroup::kNone, ""},
   };
   for (const Case& c : cases) {

@@ -68,7 +68,8 @@ TEST(PelkoCompressor, DecodesStoredSwitchesAndWritesThemBack) {
          EXPECT_EQ(m.controls.start, "");  // the "/s10" of the name is no frame range
        },
        " /n250000 /m3.0 /l0 /v8 /&\"/home/ann/s10/my pal.pal\" /d2 /t1 /z203"},
-      {" /z101 /d7", [](const PelkoCompressorModel& m) {
+      {" /z101 /d7",
+       [](const PelkoCompressorModel& m) {
          EXPECT_STREQ(kEightBitInputChoices[m.controls.eightBitInput], "Use existing palette");
          EXPECT_EQ(m.controls.systemColours, 0);
        },

@@ -30,8 +30,7 @@ class QtApplicationEnvironment : public ::testing::Environment {
   }
 };
 
-const ::testing::Environment* const kQtApplication =
-    ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment);
+const ::testing::Environment* const kQtApplication = ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment);
 
 template <typename Widget>
 Widget* control(QWidget* dialog, int controlId) {
@@ -100,6 +99,8 @@ TEST(CompressorDialogs, PelkoDefaultsLosslessAndTheCloseBoxStores) {
   EXPECT_FALSE(control<QLineEdit>(&dialog, 506)->isEnabled());
   EXPECT_FALSE(control<QLineEdit>(&dialog, 507)->isEnabled());
   EXPECT_FALSE(control<QLineEdit>(&dialog, 585)->isEnabled());
+  role<QPushButton>(&dialog, "help")->click();
+  EXPECT_EQ(fixture.boxes.texts(), std::vector<std::string>{"No web site is configured for Zet Video Tools."});
   dialog.show();
   dialog.close();
   EXPECT_EQ(stored, " /n0 /m3.0 /l104 /v8");
@@ -122,16 +123,16 @@ TEST(CompressorDialogs, BatchModeShowsAFolderAndOnlyBatchWorks) {
   QtDialogFixture fixture;
   fixture.boxes.answers = {BoxAnswer::Yes};
   std::string stored;
-  MovraCompressorModel model(*CompressorJob::open(kMovraCompressorProgram, "\"a.avi\" \"b.avi\"", fixture.place,
-                                                  fixture.files, fixture.boxes),
-                             &stored);
+  MovraCompressorModel model(
+      *CompressorJob::open(kMovraCompressorProgram, "\"a.avi\" \"b.avi\"", fixture.place, fixture.files, fixture.boxes),
+      &stored);
   MovraCompressorDialog dialog(model, fixture.services, fixture.help, nullptr);
   EXPECT_EQ(role<QGroupBox>(&dialog, "outputGroup")->title(), " &Output directory info: ");
   EXPECT_EQ(role<QLineEdit>(&dialog, "output")->text(), "/films");
   EXPECT_FALSE(control<QPushButton>(&dialog, 1)->isEnabled());
   control<QPushButton>(&dialog, 620)->click();
   EXPECT_EQ(fixture.channel.texts, (std::vector<std::string>{"cd /films", "Movra a.avi a.mvr  /d400000 /m3.0 /l4 /p8",
-                                                              "Movra b.avi b.mvr  /d400000 /m3.0 /l4 /p8"}));
+                                                             "Movra b.avi b.mvr  /d400000 /m3.0 /l4 /p8"}));
 }
 
 }  // namespace
