@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "frontend/dialogs/qt/qt_tool_dialogs.h"
 #include "frontend/frontend_config.h"
 #include "frontend/model/program_start.h"
 #include "frontend/model/startup.h"
 #include "frontend/qt/main_window.h"
+#include "frontend/qt/qt_file_choosers.h"
 #include "frontend/qt/qt_services.h"
 #include "platform/display.h"
 #include "platform/file.h"
@@ -62,7 +64,9 @@ int main(int argc, char** argv) {
   frontend::QtKeyboardState keyboard;
   frontend::SystemCalendar calendar;
   frontend::PlatformLocalChannel channel;
-  frontend::PlaceholderToolDialogs dialogs(boxes);
+  frontend::QtFileChoosers choosers;
+  frontend::dialogs::QtToolDialogs dialogs({setup.programFolder, setup.iniFile, setup.windowHandle, setup.siteAddress},
+                                           {boxes, starter, clipboard, keyboard, channel, desktop, choosers});
   frontend::FrontendServices services{boxes, starter, desktop, clipboard, keyboard, calendar, channel, dialogs};
 
   const std::string commandLine =

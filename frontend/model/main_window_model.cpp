@@ -22,7 +22,7 @@ LaunchContext MainWindowModel::context() {
 }
 
 void MainWindowModel::openDialog(ToolDialog dialog, const std::string& selection, std::string* storedSwitches) {
-  services_.dialogs.open({dialog, selection, storedSwitches, false});
+  services_.dialogs.open({dialog, selection, storedSwitches, false, settings_.path});
 }
 
 MainWindowModel::Next MainWindowModel::firstShown(const std::string& commandLine) {

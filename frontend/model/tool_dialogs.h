@@ -27,6 +27,7 @@ struct ToolDialogRequest {
   std::string selection;                  // the selection, or the player's list
   std::string* storedSwitches = nullptr;  // the dialog's setting, which it reads and stores; none for the editor
   bool batch = false;                     // each selected file processed on its own
+  std::string path;                       // the file list's folder: the selection is relative to it
 };
 
 class ToolDialogs {
