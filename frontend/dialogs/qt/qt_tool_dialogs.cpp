@@ -4,7 +4,9 @@
 #include <utility>
 
 #include "frontend/dialogs/model/list_editor.h"
+#include "frontend/dialogs/qt/converter_dialog.h"
 #include "frontend/dialogs/qt/list_editor_dialog.h"
+#include "frontend/dialogs/qt/mixer_dialog.h"
 #include "frontend/dialogs/qt/movra_compressor_dialog.h"
 #include "frontend/dialogs/qt/movra_player_dialog.h"
 #include "frontend/dialogs/qt/pelko_compressor_dialog.h"
@@ -15,7 +17,7 @@
 namespace frontend::dialogs {
 
 QtToolDialogs::QtToolDialogs(ToolDialogsSetup setup, ToolDialogsServices services)
-    : setup_(std::move(setup)), services_(services), placeholder_(services.boxes) {}
+    : setup_(std::move(setup)), services_(services) {}
 
 void QtToolDialogs::open(const ToolDialogRequest& request) {
   QWidget* opener = QApplication::activeWindow();
@@ -39,6 +41,22 @@ void QtToolDialogs::open(const ToolDialogRequest& request) {
       return openMovraPlayerDialog(request.selection, request.storedSwitches, exeMaker, setup_.iniFile, opener);
     case ToolDialog::PelkoPlayer:
       return openPelkoPlayerDialog(request.selection, request.storedSwitches, exeMaker, setup_.iniFile, opener);
+    case ToolDialog::Converter: {
+      ConverterModel converter(request.storedSwitches, place);
+      if (!converter.open(request.selection, dialogServices)) return;
+      ConverterDialog dialog(converter, dialogServices, pages, opener);
+      dialog.exec();
+      return;
+    }
+    case ToolDialog::MovraMixer:
+    case ToolDialog::PelkoMixer: {
+      MixerModel mixer(request.dialog == ToolDialog::MovraMixer ? MixerKind::Movra : MixerKind::Pelko,
+                       request.storedSwitches, place);
+      if (!mixer.open(request.selection, dialogServices)) return;
+      MixerDialog dialog(mixer, dialogServices, pages, opener);
+      dialog.exec();
+      return;
+    }
     case ToolDialog::ListEditor: {
       ListEditor editor(request.path, services_.boxes, services_.choosers, files);
       editor.open(request.selection);
@@ -46,8 +64,6 @@ void QtToolDialogs::open(const ToolDialogRequest& request) {
       dialog.exec();
       return;
     }
-    default:
-      return placeholder_.open(request);
   }
 }
 

@@ -1,7 +1,6 @@
 // The main window's tool dialogs as the real Qt dialogs: each request opens
 // its dialog modally over the active window, on services made for the file
-// list's folder of that moment. Dialogs not built yet fall back to the
-// placeholder.
+// list's folder of that moment.
 #pragma once
 
 #include <cstdint>
@@ -39,7 +38,6 @@ class QtToolDialogs final : public ToolDialogs {
  private:
   ToolDialogsSetup setup_;
   ToolDialogsServices services_;
-  PlaceholderToolDialogs placeholder_;
   ExeMakerMemory exeMaker_;  // the exe maker's overwrite and system, kept while the program runs
 };
 
