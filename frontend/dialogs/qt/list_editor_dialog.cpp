@@ -51,11 +51,11 @@ ListEditorDialog::ListEditorDialog(ListEditor& model, SitePages pages, MessageBo
   });
   side->addWidget(help);
   side->addSpacing(12);
-  side->addWidget(lineButton("&Add...", 602, &ListEditor::add));
-  side->addWidget(lineButton("&Remove", 603, &ListEditor::remove));
-  side->addWidget(lineButton("Du&plicate", 604, &ListEditor::duplicate));
-  side->addWidget(lineButton("Move &up", 605, &ListEditor::moveUp));
-  side->addWidget(lineButton("Move &down", 606, &ListEditor::moveDown));
+  side->addWidget(lineButton("&Add...", 602, [this] { model_.add(); }));
+  side->addWidget(lineButton("&Remove", 603, [this] { model_.remove(); }));
+  side->addWidget(lineButton("Du&plicate", 604, [this] { model_.duplicate(); }));
+  side->addWidget(lineButton("Move &up", 605, [this] { model_.moveUp(); }));
+  side->addWidget(lineButton("Move &down", 606, [this] { model_.moveDown(); }));
   side->addStretch();
 
   auto* layout = new QHBoxLayout(this);
@@ -72,10 +72,10 @@ QLineEdit* ListEditorDialog::valueBox(LineValue value, int controlId) {
   return box;
 }
 
-QPushButton* ListEditorDialog::lineButton(const char* label, int controlId, void (ListEditor::*action)()) {
+QPushButton* ListEditorDialog::lineButton(const char* label, int controlId, std::function<void()> action) {
   auto* button = withControlId(new QPushButton(QString::fromUtf8(label), this), controlId);
-  connect(button, &QPushButton::clicked, this, [this, action] {
-    (model_.*action)();
+  connect(button, &QPushButton::clicked, this, [this, action = std::move(action)] {
+    action();
     showModel();
   });
   return button;

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <array>
+#include <functional>
 
 #include "frontend/dialogs/model/list_editor.h"
 #include "frontend/dialogs/qt/tool_buttons.h"
@@ -25,7 +26,7 @@ class ListEditorDialog final : public QDialog {
 
  private:
   QLineEdit* valueBox(LineValue value, int controlId);
-  QPushButton* lineButton(const char* label, int controlId, void (ListEditor::*action)());
+  QPushButton* lineButton(const char* label, int controlId, std::function<void()> action);
   void boxEdited(LineValue value, const QString& text);
   void showModel();
 
