@@ -49,7 +49,8 @@ TEST(ToolHelpTest, HelpStatesTheExitStatusesAndUnknownOptionsAreNamed) {
 // /? give the same text, which states the exit statuses of that program.
 TEST(ToolHelpTest, FrontEndProgramsGiveTheSameHelpForEachSpelling) {
   const Tool kFrontEndPrograms[] = {{"zetinfo", ZETINFO_PATH}, {"movra", MOVRA_PATH},
-                                    {"movramix", MOVRAMIX_PATH}, {"movraconv", MOVRACONV_PATH}};
+                                    {"movramix", MOVRAMIX_PATH}, {"movraconv", MOVRACONV_PATH},
+                                    {"movraplay", MOVRAPLAY_PATH}};
   zet::testing::TempDir dir;
   for (const Tool& tool : kFrontEndPrograms) {
     const zet::testing::ToolRun help = zet::testing::runTool(tool.path, "--help", dir);
