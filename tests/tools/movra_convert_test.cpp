@@ -1,5 +1,5 @@
 // movra-convert, run as the user runs it: an AVI source made in code
-// written as AVI with sound, as numbered pictures and as a flic, read back
+// written as AVI with raw or sound input's sound, as numbered pictures and as a flic, read back
 // by our readers; the overwrite question; bad arguments.
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/media_fixtures.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tool_run.h"
 #include "tests/zetutil/media/avi/avi_writer_fixture.h"
@@ -82,6 +83,32 @@ TEST_F(MovraConvertTest, WritesAnAviWithTheSoundItAsksFor) {
   EXPECT_EQ(std::string(readBack.begin(), readBack.end()), sound.substr(0, 58800));
 }
 
+TEST_F(MovraConvertTest, TakesItsSoundFromSoundInputWithItsSwitches) {
+  const std::string wav = dir_.file("a tone.wav");
+  zet::testing::writeWav(wav, 11025, 1, 16, 2.0);
+  const std::string out = dir_.file("out.avi");
+  const auto result = run(source_ + " " + out + " --sound '\"" + wav + "\" /S100'");
+  ASSERT_EQ(result.status, 0) << result.err << result.out;
+
+  // What sound input itself gives from 100 ms on, in the source's format.
+  SFile* sound = SFileOpen(wav.c_str(), 0, 0, 0, 100, 0, 0, 0, 0, 0, nullptr);
+  ASSERT_NE(sound, nullptr);
+  std::vector<std::uint8_t> expected(44100);
+  expected.resize(SFileGet(sound, expected.data(), static_cast<std::uint32_t>(expected.size())));
+  SFileClose(sound);
+
+  const auto reader = zet::avi::testing::openAvi(out);
+  ASSERT_TRUE(reader);
+  // 10 frames of 1/15 s at 11025 Hz, 16-bit mono.
+  std::vector<std::uint8_t> readBack(reader->soundBytes());
+  ASSERT_EQ(readBack.size(), 14700u);
+  reader->readSound(0, readBack);
+  expected.resize(readBack.size());
+  EXPECT_EQ(readBack, expected);
+
+  EXPECT_EQ(run(source_ + " " + dir_.file("none.avi") + " --sound " + dir_.file("missing.wav")).status, 1);
+}
+
 TEST_F(MovraConvertTest, WritesNumberedPicturesAndAFlic) {
   auto result = run(source_ + " " + dir_.file("shot.png") + " /S3 /E5");
   ASSERT_EQ(result.status, 0) << result.err << result.out;
@@ -138,7 +165,7 @@ TEST_F(MovraConvertTest, AnExistingOutputIsAskedAboutAndKeptWhenNoOneAnswers) {
 TEST_F(MovraConvertTest, RefusesBadArgumentsAndReportsFailures) {
   const std::string out = dir_.file("x.avi");
   for (const std::string& arguments :
-       {source_ + " " + out + " --codec xvid", source_ + " " + out + " --sound " + source_,
+       {source_ + " " + out + " --codec xvid", source_ + " " + out + " --sound '" + source_ + " /Q5'",
         source_ + " " + out + " --sound " + source_ + " --pcm 22050:12:2",
         source_ + " " + out + " --sound " + source_ + " --pcm 22050:16", source_ + " " + out + " /?9",
         std::string(source_)}) {

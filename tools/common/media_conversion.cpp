@@ -38,6 +38,15 @@ OGFile* createOutputFor(const GFile& pictures, const std::string& output, std::u
                       static_cast<std::uint8_t>(pictures.true_color ? 0 : 1));
 }
 
+std::size_t readSoundInput(SFile& sound, void* buffer, std::size_t bytes) {
+  auto* out = static_cast<std::uint8_t*>(buffer);
+  std::size_t filled = 0;
+  while (filled < bytes && !sound.at_end) {
+    filled += SFileGet(&sound, out + filled, static_cast<std::uint32_t>(bytes - filled));
+  }
+  return filled;
+}
+
 void putSoundBeforeFrame(OGFile& output, std::uint32_t rate, std::uint32_t bits, std::uint32_t channels,
                          const SoundSource& source) {
   const std::uint32_t amount = OGFilePutSoundAmount(&output, rate, bits, channels);

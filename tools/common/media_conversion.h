@@ -36,6 +36,10 @@ OGFile* createOutputFor(const GFile& pictures, const std::string& output, std::u
 // only at the end of the sound.
 using SoundSource = std::function<std::size_t(void* buffer, std::size_t bytes)>;
 
+// Fills the buffer from sound input: how many bytes came, fewer only at the
+// end of the sound (SFileGet alone also stops short at each list entry's end).
+std::size_t readSoundInput(SFile& sound, void* buffer, std::size_t bytes);
+
 // Gives the output the sound it asks for before its next frame.
 void putSoundBeforeFrame(OGFile& output, std::uint32_t rate, std::uint32_t bits, std::uint32_t channels,
                          const SoundSource& source);

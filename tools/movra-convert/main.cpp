@@ -1,15 +1,17 @@
 // movra-convert: reads a source through media input and writes its frames
 // through media output (a flic, an AVI file or numbered still pictures),
-// with raw PCM sound for AVI, then prints what the output record said.
+// with sound for AVI from any source sound input reads or from raw PCM, then
+// prints what the output record said.
 //
 //   movra-convert SOURCE OUTPUT [--overwrite] [--codec dib|rle8|mjpg]
-//                 [--sound FILE --pcm RATE:BITS:CHANNELS] [SWITCHES...]
+//                 [--sound "FILE [SOUND SWITCHES]" | --sound FILE --pcm RATE:BITS:CHANNELS] [SWITCHES...]
 #include <CLI/CLI.hpp>
 
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -23,12 +25,14 @@
 #include "tools/common/output_guard.h"
 #include "tools/common/tool_main.h"
 #include "tools/movra-convert/pcm_format.h"
+#include "tools/movra-convert/sound_argument.h"
 #include "zetutil.h"
 
 namespace {
 
 using Json = nlohmann::ordered_json;
 using zet::convert_tool::PcmFormat;
+using zet::convert_tool::SoundArgument;
 using zet::tool::InputSwitches;
 namespace tool = zet::tool;
 
@@ -69,16 +73,48 @@ Json outputJson(const OGFile* file, std::optional<std::uint64_t> size) {
   return out;
 }
 
-int convert(const Arguments& arguments, const InputSwitches& switches, const std::optional<PcmFormat>& pcm) {
+struct SoundInputCloser {
+  void operator()(SFile* file) const { SFileClose(file); }
+};
+
+// The sound an AVI output asks for: raw PCM in the format --pcm names, or
+// what sound input reads, in the source's own format.
+struct SoundFeed {
+  std::ifstream raw;
+  std::unique_ptr<SFile, SoundInputCloser> input;
+  PcmFormat format;
+
+  std::size_t read(void* buffer, std::size_t bytes) {
+    if (input) return tool::readSoundInput(*input, buffer, bytes);
+    raw.read(static_cast<char*>(buffer), static_cast<std::streamsize>(bytes));
+    return static_cast<std::size_t>(raw.gcount());
+  }
+};
+
+int convert(const Arguments& arguments, const InputSwitches& switches, const std::optional<PcmFormat>& pcm,
+            const std::optional<SoundArgument>& soundArgument) {
   std::vector<std::string> inputs{arguments.source};
-  if (!arguments.soundFile.empty()) inputs.push_back(arguments.soundFile);
+  if (pcm) inputs.push_back(arguments.soundFile);
+  if (soundArgument) inputs.push_back(soundArgument->name);
   if (switches.paletteFile[0] != '\0') inputs.emplace_back(switches.paletteFile);
   // Whether an existing output is replaced is the output's own question.
   if (const auto refusal = tool::refuseOutput(arguments.output, inputs, /*overwrite=*/true)) return tool::fail(*refusal);
-  std::ifstream sound;
+  std::optional<SoundFeed> sound;
   if (pcm) {
-    sound.open(arguments.soundFile, std::ios::binary);
-    if (!sound) return tool::fail("cannot read " + arguments.soundFile);
+    sound.emplace();
+    sound->format = *pcm;
+    sound->raw.open(arguments.soundFile, std::ios::binary);
+    if (!sound->raw) return tool::fail("cannot read " + arguments.soundFile);
+  } else if (soundArgument) {
+    const SoundArgument& a = *soundArgument;
+    sound.emplace();
+    sound->input.reset(SFileOpen(a.name.c_str(), a.rate, a.bits, a.channels, a.start, a.end, a.track, a.rawFormat,
+                                 a.skip, 0, recordMessage));
+    if (!sound->input) {
+      print(outputJson(nullptr, std::nullopt));
+      return tool::kFailed;
+    }
+    sound->format = {sound->input->rate, sound->input->bits, sound->input->channels};
   }
   GFile* source = tool::openPictures(arguments.source, switches,
                                      tool::openFlagsForOutput(arguments.output, switches.flags), nullptr,
@@ -100,11 +136,9 @@ int convert(const Arguments& arguments, const InputSwitches& switches, const std
       complete = false;
       break;
     }
-    if (pcm) {
-      tool::putSoundBeforeFrame(*file, pcm->rate, pcm->bits, pcm->channels, [&](void* buffer, std::size_t bytes) {
-        sound.read(static_cast<char*>(buffer), static_cast<std::streamsize>(bytes));
-        return static_cast<std::size_t>(sound.gcount());
-      });
+    if (sound) {
+      tool::putSoundBeforeFrame(*file, sound->format.rate, sound->format.bits, sound->format.channels,
+                                [&](void* buffer, std::size_t bytes) { return sound->read(buffer, bytes); });
     }
     OGFilePut(file, source->pixels, source->palette);
   } while (!source->last_frame);
@@ -134,9 +168,11 @@ int run(int argc, char** argv) {
   const std::map<std::string, std::string> codecs{{"dib", "DIB "}, {"rle8", "mrle"}, {"mjpg", "MJPG"}};
   app.add_option("--codec", arguments.codec, "the AVI codec for this run (as ZET_AVI_CODEC)")
       ->check(CLI::IsMember({"dib", "rle8", "mjpg"}));
-  CLI::Option* sound = app.add_option("--sound", arguments.soundFile, "raw little-endian PCM for an AVI output");
-  CLI::Option* pcmOption = app.add_option("--pcm", arguments.pcm, "the sound's RATE:BITS:CHANNELS, e.g. 22050:16:2");
-  sound->needs(pcmOption);
+  CLI::Option* sound = app.add_option("--sound", arguments.soundFile,
+                                      "sound for an AVI output: \"FILE [SOUND SWITCHES]\", any source sound input "
+                                      "reads with its switches (/S /E /T /R /B /C ...), or with --pcm a raw file");
+  CLI::Option* pcmOption =
+      app.add_option("--pcm", arguments.pcm, "--sound is raw little-endian PCM of RATE:BITS:CHANNELS, e.g. 22050:16:2");
   pcmOption->needs(sound);
   app.footer(tool::kExitStatusHelp);
   if (const std::optional<int> status = tool::parseCommandLine(app, argc, argv)) return *status;
@@ -157,8 +193,17 @@ int run(int argc, char** argv) {
     std::cerr << "movra-convert: not a switch of media input in \"" << joined << "\"\n";
     return tool::kUsage;
   }
+  std::optional<SoundArgument> soundArgument;
+  if (!pcm && !arguments.soundFile.empty()) {
+    soundArgument = zet::convert_tool::readSoundArgument(arguments.soundFile);
+    if (!soundArgument) {
+      std::cerr << "movra-convert: --sound wants a file name and sound input's switches, not \""
+                << arguments.soundFile << "\"\n";
+      return tool::kUsage;
+    }
+  }
   if (!arguments.codec.empty()) setenv("ZET_AVI_CODEC", codecs.at(arguments.codec).c_str(), 1);
-  return convert(arguments, *switches, pcm);
+  return convert(arguments, *switches, pcm, soundArgument);
 }
 
 }  // namespace

@@ -87,16 +87,6 @@ SoundInput openSound(const Plan& plan, SFileCallback callback) {
                               s.skip, 0, callback));
 }
 
-// Fills the buffer from sound input; fewer bytes only at the end.
-std::size_t readSound(SFile& sound, void* buffer, std::size_t bytes) {
-  auto* out = static_cast<std::uint8_t*>(buffer);
-  std::size_t filled = 0;
-  while (filled < bytes && !sound.at_end) {
-    filled += SFileGet(&sound, out + filled, static_cast<std::uint32_t>(bytes - filled));
-  }
-  return filled;
-}
-
 int finish(StatusSession& status, int result, const std::string& text) {
   status.close(text);
   return result;
@@ -124,7 +114,7 @@ int convertSound(const Plan& plan, StatusSession& status) {
   std::uint64_t total = 0;
   const double bytesPerSecond = static_cast<double>(sound->rate) * sound->block;
   while (!sound->at_end) {
-    const std::size_t got = readSound(*sound, piece.data(), piece.size());
+    const std::size_t got = zet::tool::readSoundInput(*sound, piece.data(), piece.size());
     out.write(piece.data(), got);
     total += got;
     char shown[64];
@@ -169,7 +159,9 @@ int convertMedia(const Plan& plan, StatusSession& status) {
   for (;;) {
     if (sound) {
       zet::tool::putSoundBeforeFrame(*output, sound->rate, sound->bits, sound->channels,
-                                     [&](void* buffer, std::size_t bytes) { return readSound(*sound, buffer, bytes); });
+                                     [&](void* buffer, std::size_t bytes) {
+                                       return zet::tool::readSoundInput(*sound, buffer, bytes);
+                                     });
     }
     OGFilePut(output.get(), pictures->pixels, pictures->palette);
     const std::string shown = "Frame " + std::to_string(frame) + " of " + std::to_string(frames);
