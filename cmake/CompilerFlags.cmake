@@ -2,6 +2,15 @@
 # instrumentation to every target so that libraries and tests agree.
 add_compile_options(-Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion -Werror)
 
+# A plain Release build optimises as the release preset does (-O2): g++ 12
+# at -O3 reports copies past the end of growing strings and vectors that
+# cannot happen, and warnings are errors here. Flags the user set stay.
+foreach(lang C CXX)
+  if(CMAKE_${lang}_FLAGS_RELEASE STREQUAL "-O3 -DNDEBUG")
+    set(CMAKE_${lang}_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "Flags of a Release build" FORCE)
+  endif()
+endforeach()
+
 if(ZET_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)

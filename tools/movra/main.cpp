@@ -13,7 +13,7 @@
 
 #include "movramake.h"
 #include "tools/common/exit_status.h"
-#include "tools/common/frontend_command_line.h"
+#include "tools/common/frontend_program.h"
 #include "tools/common/status_session.h"
 #include "tools/common/tool_main.h"
 #include "tools/movra/block_change.h"
@@ -65,11 +65,9 @@ constexpr const char* kHelp =
     "\n"
     "Exit status: 0 done, 1 failed, 2 bad command line, 3 cancelled.\n";
 
-int usageError(const std::string& message) {
-  std::fprintf(stderr, "movra: %s\nUsage: movra IN OUT [switches] [/@\"*HINTS\"] (movra --help lists them)\n",
-               message.c_str());
-  return zet::tool::kUsage;
-}
+constexpr zet::tool::FrontEndProgram kProgram{"movra", "IN OUT [switches] [/@\"*HINTS\"]",
+                                              kTitle, kHelp, {2, false}};
+
 
 // The hint text: the value itself, or with '*' the file the front end wrote,
 // which is removed once read when it lies directly in the temporary folder.
@@ -257,31 +255,18 @@ int compress(const Plan& plan, const std::vector<Hint>& hints) {
 }
 
 int run(int argc, char** argv) {
-  const std::vector<std::string> arguments(argv + 1, argv + argc);
-  // A long option is refused by its name, even before the names are counted.
-  for (const std::string& word : arguments) {
-    if (word.starts_with("--") && word != "--help" && word != "--version") return usageError("unknown option " + word);
-  }
-  const auto read = zet::tool::readFrontEndCommandLine(arguments, {2, false});
-  if (const auto* error = std::get_if<std::string>(&read)) return usageError(*error);
-  const zet::tool::FrontEndCommandLine& line = std::get<zet::tool::FrontEndCommandLine>(read);
-  if (line.help) {
-    zet::tool::showHelp(kHelp, kTitle, line.owner.has_value());
-    return zet::tool::kFinished;
-  }
-  if (line.version) {
-    std::puts("movra 1.0");
-    return zet::tool::kFinished;
-  }
+  const auto start = zet::tool::startFrontEndProgram(kProgram, argc, argv);
+  if (const int* status = std::get_if<int>(&start)) return *status;
+  const zet::tool::FrontEndCommandLine& line = std::get<zet::tool::FrontEndCommandLine>(start);
   const auto planned = planCompression(line);
-  if (const auto* error = std::get_if<std::string>(&planned)) return usageError(*error);
+  if (const auto* error = std::get_if<std::string>(&planned)) return zet::tool::usageError(kProgram, *error);
   const Plan& plan = std::get<Plan>(planned);
   std::vector<Hint> hints;
   if (plan.hints) {
     const std::optional<std::string> text = hintText(*plan.hints);
-    if (!text) return usageError("cannot read the hint file " + plan.hints->substr(1));
+    if (!text) return zet::tool::usageError(kProgram, "cannot read the hint file " + plan.hints->substr(1));
     auto readBack = readHints(*text, plan);
-    if (const auto* error = std::get_if<std::string>(&readBack)) return usageError(*error);
+    if (const auto* error = std::get_if<std::string>(&readBack)) return zet::tool::usageError(kProgram, *error);
     hints = std::get<std::vector<Hint>>(readBack);
   }
   return compress(plan, hints);

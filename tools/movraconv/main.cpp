@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "tools/common/exit_status.h"
-#include "tools/common/frontend_command_line.h"
+#include "tools/common/frontend_program.h"
 #include "tools/common/media_conversion.h"
 #include "tools/common/output_file.h"
 #include "tools/common/status_session.h"
@@ -59,14 +59,12 @@ constexpr const char* kHelp =
     "\n"
     "Exit status: 0 done, 1 failed, 2 bad command line, 3 cancelled.\n";
 
+constexpr zet::tool::FrontEndProgram kProgram{"movraconv", "IN OUT [switches]",
+                                              kTitle, kHelp, {2, false}};
+
 // The sound moves in pieces of this size into a WAV file.
 constexpr std::uint32_t kSoundPiece = 1 << 16;
 
-int usageError(const std::string& message) {
-  std::fprintf(stderr, "movraconv: %s\nUsage: movraconv IN OUT [switches] (movraconv --help lists them)\n",
-               message.c_str());
-  return zet::tool::kUsage;
-}
 
 struct GFileCloser {
   void operator()(GFile* file) const { GFileClose(file); }
@@ -193,21 +191,11 @@ int convert(const Plan& plan) {
 }
 
 int run(int argc, char** argv) {
-  const std::vector<std::string> arguments(argv + 1, argv + argc);
-  if (const auto option = zet::tool::unknownLongOption(arguments)) return usageError("unknown option " + *option);
-  const auto read = zet::tool::readFrontEndCommandLine(arguments, {2, false});
-  if (const auto* error = std::get_if<std::string>(&read)) return usageError(*error);
-  const zet::tool::FrontEndCommandLine& line = std::get<zet::tool::FrontEndCommandLine>(read);
-  if (line.help) {
-    zet::tool::showHelp(kHelp, kTitle, line.owner.has_value());
-    return zet::tool::kFinished;
-  }
-  if (line.version) {
-    std::puts("movraconv 1.0");
-    return zet::tool::kFinished;
-  }
+  const auto start = zet::tool::startFrontEndProgram(kProgram, argc, argv);
+  if (const int* status = std::get_if<int>(&start)) return *status;
+  const zet::tool::FrontEndCommandLine& line = std::get<zet::tool::FrontEndCommandLine>(start);
   const auto planned = planConversion(line);
-  if (const auto* error = std::get_if<std::string>(&planned)) return usageError(*error);
+  if (const auto* error = std::get_if<std::string>(&planned)) return zet::tool::usageError(kProgram, *error);
   return convert(std::get<Plan>(planned));
 }
 

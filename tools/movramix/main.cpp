@@ -8,7 +8,7 @@
 
 #include "movramake.h"
 #include "tools/common/exit_status.h"
-#include "tools/common/frontend_command_line.h"
+#include "tools/common/frontend_program.h"
 #include "tools/common/status_session.h"
 #include "tools/common/tool_main.h"
 #include "tools/movramix/mix_plan.h"
@@ -51,11 +51,9 @@ constexpr const char* kHelp =
     "\n"
     "Exit status: 0 done, 1 failed, 2 bad command line, 3 cancelled.\n";
 
-int usageError(const std::string& message) {
-  std::fprintf(stderr, "movramix: %s\nUsage: movramix \"VIDEO[|OFFSET]\" SOUND OUT [switches] (movramix --help lists them)\n",
-               message.c_str());
-  return zet::tool::kUsage;
-}
+constexpr zet::tool::FrontEndProgram kProgram{"movramix", "\"VIDEO[|OFFSET]\" SOUND OUT [switches]",
+                                              kTitle, kHelp, {3, false}};
+
 
 struct SFileCloser {
   void operator()(SFile* file) const { SFileClose(file); }
@@ -144,25 +142,11 @@ int mix(const Plan& plan) {
 }
 
 int run(int argc, char** argv) {
-  const std::vector<std::string> arguments(argv + 1, argv + argc);
-  // The mixer has no long options but --help and --version: any other is
-  // refused by its name, even before the names are counted.
-  for (const std::string& word : arguments) {
-    if (word.starts_with("--") && word != "--help" && word != "--version") return usageError("unknown option " + word);
-  }
-  const auto read = zet::tool::readFrontEndCommandLine(arguments, {3, false});
-  if (const auto* error = std::get_if<std::string>(&read)) return usageError(*error);
-  const zet::tool::FrontEndCommandLine& line = std::get<zet::tool::FrontEndCommandLine>(read);
-  if (line.help) {
-    zet::tool::showHelp(kHelp, kTitle, line.owner.has_value());
-    return zet::tool::kFinished;
-  }
-  if (line.version) {
-    std::puts("movramix 1.0");
-    return zet::tool::kFinished;
-  }
+  const auto start = zet::tool::startFrontEndProgram(kProgram, argc, argv);
+  if (const int* status = std::get_if<int>(&start)) return *status;
+  const zet::tool::FrontEndCommandLine& line = std::get<zet::tool::FrontEndCommandLine>(start);
   const auto planned = planMix(line);
-  if (const auto* error = std::get_if<std::string>(&planned)) return usageError(*error);
+  if (const auto* error = std::get_if<std::string>(&planned)) return zet::tool::usageError(kProgram, *error);
   return mix(std::get<Plan>(planned));
 }
 
