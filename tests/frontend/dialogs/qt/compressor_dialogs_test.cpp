@@ -13,40 +13,13 @@
 #include "frontend/dialogs/qt/movra_compressor_dialog.h"
 #include "frontend/dialogs/qt/pelko_compressor_dialog.h"
 #include "tests/frontend/dialogs/model/dialog_fakes.h"
+#include "tests/frontend/dialogs/qt/offscreen_dialog_test.h"
 
 namespace frontend::dialogs {
 namespace {
 
-int applicationArgc = 1;
-char applicationName[] = "frontend_compressor_dialogs_test";
-char* applicationArgv[] = {applicationName, nullptr};
-
-// Never destroyed: Qt 6.4 takes its input devices down from an exit handler.
-class QtApplicationEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (!QApplication::instance()) new QApplication(applicationArgc, applicationArgv);
-  }
-};
-
-const ::testing::Environment* const kQtApplication = ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment);
-
-template <typename Widget>
-Widget* control(QWidget* dialog, int controlId) {
-  for (Widget* widget : dialog->findChildren<Widget*>()) {
-    if (widget->property("controlId").toInt() == controlId) return widget;
-  }
-  ADD_FAILURE() << "no control " << controlId;
-  return nullptr;
-}
-
-template <typename Widget>
-Widget* role(QWidget* dialog, const char* name) {
-  Widget* widget = dialog->findChild<Widget*>(QString::fromLatin1(name));
-  EXPECT_NE(widget, nullptr) << name;
-  return widget;
-}
+using frontend::testing::control;
+using frontend::testing::role;
 
 struct QtDialogFixture : testing::DialogFixture {
   testing::RecordingDesktop desktop;

@@ -12,33 +12,12 @@
 #include <QtTest/QTest>
 
 #include "tests/frontend/dialogs/model/dialog_fakes.h"
+#include "tests/frontend/dialogs/qt/offscreen_dialog_test.h"
 
 namespace frontend::dialogs {
 namespace {
 
-int applicationArgc = 1;
-char applicationName[] = "frontend_list_editor_dialog_test";
-char* applicationArgv[] = {applicationName, nullptr};
-
-// Never destroyed: Qt 6.4 takes its input devices down from an exit handler.
-class QtApplicationEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (!QApplication::instance()) new QApplication(applicationArgc, applicationArgv);
-  }
-};
-
-const ::testing::Environment* const kQtApplication = ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment);
-
-template <typename Widget>
-Widget* control(QWidget* dialog, int controlId) {
-  for (Widget* widget : dialog->findChildren<Widget*>()) {
-    if (widget->property("controlId").toInt() == controlId) return widget;
-  }
-  ADD_FAILURE() << "no control " << controlId;
-  return nullptr;
-}
+using frontend::testing::control;
 
 struct EditorDialogFixture {
   testing::RecordingBoxes boxes;
