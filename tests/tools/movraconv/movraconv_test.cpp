@@ -93,8 +93,7 @@ TEST_F(MovraconvTest, BatchFormToPngSequenceNumbersEveryFrame) {
   const ToolRun run = movraconv(clip() + " " + file("fr.png"));
   ASSERT_EQ(run.status, 0) << run.err;
   for (int frame = 0; frame < kFrames; ++frame) {
-    char name[16];
-    std::snprintf(name, sizeof name, "fr%02d.png", frame);
+    const std::string name = (frame < 10 ? "fr0" : "fr") + std::to_string(frame) + ".png";
     EXPECT_TRUE(std::filesystem::exists(file(name))) << name;
   }
   EXPECT_FALSE(std::filesystem::exists(file("fr30.png")));
