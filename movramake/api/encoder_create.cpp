@@ -13,6 +13,7 @@
 #include "movramake/container/destination_name.h"
 #include "movramake/container/file_writer.h"
 #include "movramake/api/memory_plan.h"
+#include "movramake/api/tuning.h"
 #include "movramake/pipeline/processor_count.h"
 
 namespace movra {
@@ -143,7 +144,8 @@ Encoder* createEncoder(const EncoderArguments& arguments, MovraMakeStatus status
     reportError(status, nullptr, checked.error);
     return nullptr;
   }
-  const EncoderSettings& settings = checked.settings;
+  EncoderSettings settings = checked.settings;
+  settings.tuning = currentTuning();
 
   const std::string destination = destinationThroughLinks(arguments.name);
   char temporaryName[256];

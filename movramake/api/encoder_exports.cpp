@@ -7,6 +7,7 @@
 #include "movramake/api/encoder_handle.h"
 #include "movramake/api/encoder_messages.h"
 #include "movramake/api/encoder_status.h"
+#include "movramake/api/tuning.h"
 #include "movramake/intake/video_intake.h"
 #include "movramake/mix/movie_mix.h"
 #include "movramake/pipeline/processor_count.h"
@@ -86,4 +87,6 @@ ZET_EXPORT uint32_t ZET_CALL MovraMix(const char* input, const char* output, uin
 ZET_EXPORT uint32_t MovraMakeSetMaxCPUs(uint32_t count) {
   return zet::guardedExport(0, [&] { return movra::setProcessorCount(count); });
 }
+
+ZET_EXPORT uint32_t MovraMakeSetTuning(uint32_t tuning) { return movra::setTuning(tuning); }
 }

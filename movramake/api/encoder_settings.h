@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "movramake/api/tuning.h"
 #include "movramake.h"
 #include "zetutil/movra/format/bundle_order.h"
 
@@ -57,6 +58,7 @@ struct EncoderSettings {
   std::uint32_t window = 0;  // 2..64
   std::uint32_t trackCount = 0;
   PlaneGeometry planes;
+  Tuning tuning;  // the process's setting when the encoder was made
 
   std::uint32_t videoFlags() const;
 };

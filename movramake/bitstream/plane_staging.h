@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "movramake/bitstream/bit_recorder.h"
+#include "movramake/api/tuning.h"
 #include "movramake/blocks/block_candidate.h"
 #include "zetutil/movra/format/bundle_order.h"
 
@@ -30,6 +31,7 @@ struct PlaneToCode {
   // kCoveredBlock.
   const CandidateList* blocks = nullptr;
   const std::uint8_t* subtypes = nullptr;
+  Tuning tuning;
 };
 
 struct StagedPlane {

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 
+#include "movramake/api/tuning.h"
 #include "movramake/blocks/block_candidate.h"
 #include "movramake/blocks/block_costs.h"
 #include "movramake/blocks/block_view.h"
@@ -19,6 +20,7 @@ struct AreaInputs {
   AreaSamples source{};     // 16 x 16, row by row
   AreaSamples reference{};  // co-located area of the reference picture (inter frames)
   bool inter = false;
+  Tuning tuning;
 };
 
 // Each 2 x 2 cell becomes the mean of its two middle values.

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "movramake/api/tuning.h"
 #include "movramake/blocks/block_candidate.h"
 #include "movramake/blocks/block_costs.h"
 #include "movramake/blocks/candidate_pruning.h"
@@ -18,6 +19,7 @@ struct BlockInputs {
   BlockSamples reference{};   // co-located block of the reference picture (inter frames)
   BlockSamples prediction{};  // motion-compensated block (inter frames)
   bool inter = false;
+  Tuning tuning;
 };
 
 void buildBlockCandidates(const BlockInputs& inputs, const BlockCosts& costs, CandidateList& list);

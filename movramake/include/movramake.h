@@ -88,6 +88,18 @@ ZET_EXPORT uint64_t ZET_CALL MovraMakeClose(MovraMakeHandle handle, uint32_t abo
  * 32-bit Windows. */
 ZET_EXPORT uint32_t MovraMakeSetMaxCPUs(uint32_t count);
 
+/* The encoder's decisions, per process, read when an encoder is created.
+ * Bits 0..7 the mode: kMovraTuningText (the default) makes exactly the
+ * decisions of the format's description, byte for byte; kMovraTuningTuned
+ * makes its own choices for quality per byte and speed, in files every
+ * reader decodes. Bits 8..15 the tuned mode's effort: 0 the default, 1 the
+ * fastest, higher values more thorough (clamped to the highest level). An
+ * unknown mode only reads the setting. Returns the previous setting. A C
+ * call also on 32-bit Windows. */
+enum { kMovraTuningText = 0, kMovraTuningTuned = 1, kMovraTuningEffortShift = 8 };
+
+ZET_EXPORT uint32_t MovraMakeSetTuning(uint32_t tuning);
+
 /* ---- Mixing sound into existing files ---------------------------------- */
 
 /* The subject of MovraMix's status reports and the first argument of its

@@ -163,7 +163,8 @@ class FrameCompression {
     std::array<CodedPlane, kPlaneCount> coded;
     runParallel(planeCount(), processorCount(), [&](std::uint32_t j) {
       const PlaneJob& job = jobs_[j];
-      const PlaneToCode plane{job.source, job.reference, job.output, job.width, job.height, job.blocks, job.subtypes};
+      const PlaneToCode plane{job.source,  job.reference, job.output,  job.width,
+                              job.height,  job.blocks,    job.subtypes, tuning()};
       coded[j] = codePlane(plane, encoder_.encodedPlanes[job.plane], encoder_.encodedPlaneCapacity[job.plane]);
     });
     EncodedFrame frame;
@@ -176,6 +177,7 @@ class FrameCompression {
   }
 
   std::uint32_t planeCount() const { return static_cast<std::uint32_t>(jobs_.size()); }
+  const Tuning& tuning() const { return encoder_.settings.tuning; }
 
   PlaneJob makeJob(unsigned p) const {
     const PlaneGeometry& g = encoder_.settings.planes;
@@ -218,6 +220,7 @@ class FrameCompression {
       const std::uint32_t x = (index % job.blockColumns()) * 8, y = (index / job.blockColumns()) * 8;
       BlockInputs inputs;
       inputs.inter = inter;
+      inputs.tuning = tuning();
       gatherBlock({job.source + std::size_t{y} * job.width + x, job.width}, inputs.source.data());
       CandidateList& list = job.blocks[index];
       if (inter) {
@@ -238,6 +241,7 @@ class FrameCompression {
       const std::uint32_t x = (index % job.areaColumns()) * 16, y = (index / job.areaColumns()) * 16;
       AreaInputs inputs;
       inputs.inter = inter;
+      inputs.tuning = tuning();
       for (unsigned row = 0; row < 16; ++row) {
         std::memcpy(inputs.source.data() + row * 16, job.source + std::size_t{y + row} * job.width + x, 16);
         if (inter) {

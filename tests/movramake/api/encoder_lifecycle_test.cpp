@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "movramake.h"
+#include "movramake/api/tuning.h"
 #include "tests/support/temp_dir.h"
 #include "tests/movramake/test_movie.h"
 
@@ -252,6 +253,20 @@ TEST_F(EncoderLifecycle, SetMaxCPUsSetsOneToThirtyTwoAndReturnsThePreviousCount)
   EXPECT_EQ(MovraMakeSetMaxCPUs(0), 3u);
   EXPECT_EQ(MovraMakeSetMaxCPUs(32), 3u);
   EXPECT_EQ(MovraMakeSetMaxCPUs(1), 32u);
+}
+
+TEST_F(EncoderLifecycle, SetTuningKeepsKnownModesClampsTheEffortAndReturnsThePreviousSetting) {
+  const std::uint32_t start = MovraMakeSetTuning(kMovraTuningText);
+  EXPECT_EQ(start, std::uint32_t{kMovraTuningText});
+  const std::uint32_t tunedAtTwo = kMovraTuningTuned | 2u << kMovraTuningEffortShift;
+  EXPECT_EQ(MovraMakeSetTuning(tunedAtTwo), std::uint32_t{kMovraTuningText});
+  // An unknown mode changes nothing; bits above the effort are dropped.
+  EXPECT_EQ(MovraMakeSetTuning(7), tunedAtTwo);
+  EXPECT_EQ(MovraMakeSetTuning(kMovraTuningTuned | 0xFFFF0000u), tunedAtTwo);
+  EXPECT_EQ(MovraMakeSetTuning(kMovraTuningTuned | 0xFFu << kMovraTuningEffortShift),
+            std::uint32_t{kMovraTuningTuned});
+  EXPECT_EQ(MovraMakeSetTuning(kMovraTuningText),
+            kMovraTuningTuned | movra::kMaxTuningEffort << kMovraTuningEffortShift);
 }
 
 TEST_F(EncoderLifecycle, AFlushFromAnotherThreadMakesTheGrowingFilePlayable) {
