@@ -8,13 +8,12 @@
 #include <tuple>
 
 #include "frontend/dialogs/model/compressor_controls.h"
-#include "frontend/model/version_check.h"
 
 namespace frontend::dialogs {
 
 CompressorDialogFrame::CompressorDialogFrame(QDialog* dialog, DialogBinder& binder, CompressorJob& job,
-                                             DialogServices& services, const DialogHelp& help)
-    : dialog_(dialog), binder_(binder), job_(job), services_(services), help_(help) {}
+                                             DialogServices& services)
+    : dialog_(dialog), binder_(binder), job_(job), services_(services) {}
 
 QWidget* CompressorDialogFrame::outputGroup() {
   auto* group = withRole(new QGroupBox(QString::fromLatin1(job_.outputGroupTitle()), dialog_), "outputGroup");
@@ -137,41 +136,6 @@ QLayout* CompressorDialogFrame::soundFormats(ExclusiveGroup& group, const char* 
     binder_.enableWhen(format, audio);
     row->addWidget(format);
   }
-  return row;
-}
-
-QLayout* CompressorDialogFrame::buttonRow(const CompressorButtons& buttons) {
-  auto* row = new QHBoxLayout;
-  QPushButton* run = withControlId(binder_.button(buttons.runLabel,
-                                                  [dialog = dialog_, run = buttons.run] {
-                                                    if (run()) dialog->accept();
-                                                  }),
-                                   1);
-  run->setDefault(!job_.batch());
-  binder_.enableWhen(run, [&job = job_] { return job.runEnabled(); });
-  row->addWidget(run);
-  row->addWidget(withControlId(binder_.button("Ba&tch",
-                                              [dialog = dialog_, batch = buttons.batch] {
-                                                if (batch()) dialog->accept();
-                                              }),
-                               620));
-  row->addWidget(withControlId(binder_.button("&Cancel", [dialog = dialog_] { dialog->reject(); }), 2));
-  row->addWidget(withControlId(binder_.button("&Defaults",
-                                              [&binder = binder_, defaults = buttons.defaults] {
-                                                defaults();
-                                                binder.refresh();
-                                              }),
-                               600));
-  const std::string topic = buttons.helpTopic;
-  row->addWidget(withRole(
-      binder_.button("&Help", [help = help_, &boxes = services_.tools.boxes,
-                               topic] { openSitePage(help.siteAddress, helpPage(topic), help.desktop, boxes); }),
-      "help"));
-  const std::string questions = buttons.questionsPage;
-  row->addWidget(
-      withRole(binder_.button("FA&Qs", [help = help_, &boxes = services_.tools.boxes,
-                                        questions] { openSitePage(help.siteAddress, questions, help.desktop, boxes); }),
-               "questions"));
   return row;
 }
 

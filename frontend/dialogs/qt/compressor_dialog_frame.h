@@ -1,6 +1,6 @@
 // What both compressor dialogs show around their own controls: the output
-// group with its "Browse...", the hint box 521, and the button row, bound to
-// the job; and the "Scaling type..." button both carry.
+// group with its "Browse..." and the hint box 521, bound to the job; and the
+// "Scaling type..." button both carry.
 #pragma once
 
 #include <QBoxLayout>
@@ -16,28 +16,11 @@
 
 namespace frontend::dialogs {
 
-// Help and questions pages on the maker's site.
-struct DialogHelp {
-  Desktop& desktop;
-  std::string siteAddress;
-};
-
-// The three buttons' actions; each answers whether the dialog closes.
-struct CompressorButtons {
-  const char* runLabel;  // "&Movra", "&Pelko"
-  std::function<bool()> run;
-  std::function<bool()> batch;
-  std::function<void()> defaults;
-  const char* helpTopic;
-  const char* questionsPage;
-};
-
 // Used while the dialog is built: what it binds refers to the dialog, the
 // binder, the job and the services, never to the frame itself.
 class CompressorDialogFrame {
  public:
-  CompressorDialogFrame(QDialog* dialog, DialogBinder& binder, CompressorJob& job, DialogServices& services,
-                        const DialogHelp& help);
+  CompressorDialogFrame(QDialog* dialog, DialogBinder& binder, CompressorJob& job, DialogServices& services);
 
   // The output group: title by mode, the box, its "Browse...".
   QWidget* outputGroup();
@@ -54,15 +37,12 @@ class CompressorDialogFrame {
   // The four sound formats, enabled with the audio controls.
   QLayout* soundFormats(ExclusiveGroup& group, const char* const labels[4], const std::function<bool()>& audio);
   QLabel* label(const char* text);
-  // The run (1), "Ba&tch" (620), "&Cancel" (2), "&Defaults" (600), "&Help" and "FA&Qs".
-  QLayout* buttonRow(const CompressorButtons& buttons);
 
  private:
   QDialog* dialog_;
   DialogBinder& binder_;
   CompressorJob& job_;
   DialogServices& services_;
-  DialogHelp help_;
 };
 
 }  // namespace frontend::dialogs

@@ -12,12 +12,12 @@
 namespace frontend::dialogs {
 
 MovraCompressorDialog::MovraCompressorDialog(MovraCompressorModel& model, DialogServices& services,
-                                             const DialogHelp& help, QWidget* opener)
+                                             const SitePages& pages, QWidget* opener)
     : QDialog(opener), model_(model), binder_(this) {
   setObjectName(QStringLiteral("MOVRACOMP"));
   setWindowTitle(QString::fromStdString(model.job.caption()));
   MovraCompressorControls& c = model.controls;
-  CompressorDialogFrame frame(this, binder_, model.job, services, help);
+  CompressorDialogFrame frame(this, binder_, model.job, services);
   const auto audio = [&model] { return model.audioControlsEnabled(); };
 
   // Left: rates, audio, preview, filters, de-interlacing.
@@ -86,10 +86,13 @@ MovraCompressorDialog::MovraCompressorDialog(MovraCompressorModel& model, Dialog
   page->addWidget(frame.outputGroup());
   page->addLayout(columns);
   page->addWidget(frame.hintBox("Hint entry - Start, end, rate, peak, key,\nctrst, smth, blck, brght, gmma, denoise:"));
-  page->addLayout(frame.buttonRow(
-      {"&Movra", [&model, &services] { return model.run(services) == MovraCompressorModel::Outcome::Close; },
-       [&model, &services] { return model.sendBatch(services) == MovraCompressorModel::Outcome::Close; },
-       [&model] { model.defaults(); }, config::help::kMovraCompressor, kMovraQuestionsPage}));
+  page->addLayout(
+      toolButtonRow(this, binder_,
+                    {"&Movra", [&model] { return model.job.runEnabled(); },
+                     [&model, &services] { return model.run(services) == MovraCompressorModel::Outcome::Close; },
+                     [&model, &services] { return model.sendBatch(services) == MovraCompressorModel::Outcome::Close; },
+                     [&model] { model.defaults(); }, config::help::kMovraCompressor, kMovraQuestionsPage},
+                    pages, services.tools.boxes));
   centreOver(this, opener);
 }
 
@@ -99,12 +102,12 @@ void MovraCompressorDialog::reject() {
 }
 
 void openMovraCompressorDialog(const std::string& selection, std::string* storedSwitches, const DialogPlace& place,
-                               DialogServices& services, const DialogHelp& help, QWidget* opener) {
+                               DialogServices& services, const SitePages& pages, QWidget* opener) {
   std::optional<CompressorJob> job =
       CompressorJob::open(kMovraCompressorProgram, selection, place, services.files, services.tools.boxes);
   if (!job) return;
   MovraCompressorModel model(std::move(*job), storedSwitches);
-  MovraCompressorDialog dialog(model, services, help, opener);
+  MovraCompressorDialog dialog(model, services, pages, opener);
   dialog.exec();
 }
 

@@ -18,12 +18,12 @@ using DataRate = PelkoCompressorControls::DataRate;
 }  // namespace
 
 PelkoCompressorDialog::PelkoCompressorDialog(PelkoCompressorModel& model, DialogServices& services,
-                                             const DialogHelp& help, QWidget* opener)
+                                             const SitePages& pages, QWidget* opener)
     : QDialog(opener), model_(model), binder_(this) {
   setObjectName(QStringLiteral("PLKCOMP"));
   setWindowTitle(QString::fromStdString(model.job.caption()));
   PelkoCompressorControls& c = model.controls;
-  CompressorDialogFrame frame(this, binder_, model.job, services, help);
+  CompressorDialogFrame frame(this, binder_, model.job, services);
   const auto audio = [&model] { return model.audioControlsEnabled(); };
   const auto dataRateRadio = [this, &c](const char* text, DataRate choice, const char* role) {
     return withRole(binder_.radio(
@@ -138,10 +138,13 @@ PelkoCompressorDialog::PelkoCompressorDialog(PelkoCompressorModel& model, Dialog
   page->addWidget(frame.outputGroup());
   page->addLayout(columns);
   page->addWidget(frame.hintBox("Hint entry (start, end, rate, peak, key?):"));
-  page->addLayout(frame.buttonRow(
-      {"&Pelko", [&model, &services] { return model.run(services) == PelkoCompressorModel::Outcome::Close; },
-       [&model, &services] { return model.sendBatch(services) == PelkoCompressorModel::Outcome::Close; },
-       [&model] { model.defaults(); }, config::help::kPelkoCompressor, kPelkoQuestionsPage}));
+  page->addLayout(
+      toolButtonRow(this, binder_,
+                    {"&Pelko", [&model] { return model.job.runEnabled(); },
+                     [&model, &services] { return model.run(services) == PelkoCompressorModel::Outcome::Close; },
+                     [&model, &services] { return model.sendBatch(services) == PelkoCompressorModel::Outcome::Close; },
+                     [&model] { model.defaults(); }, config::help::kPelkoCompressor, kPelkoQuestionsPage},
+                    pages, services.tools.boxes));
   centreOver(this, opener);
 }
 
@@ -151,12 +154,12 @@ void PelkoCompressorDialog::reject() {
 }
 
 void openPelkoCompressorDialog(const std::string& selection, std::string* storedSwitches, const DialogPlace& place,
-                               DialogServices& services, const DialogHelp& help, QWidget* opener) {
+                               DialogServices& services, const SitePages& pages, QWidget* opener) {
   std::optional<CompressorJob> job =
       CompressorJob::open(kPelkoCompressorProgram, selection, place, services.files, services.tools.boxes);
   if (!job) return;
   PelkoCompressorModel model(std::move(*job), storedSwitches);
-  PelkoCompressorDialog dialog(model, services, help, opener);
+  PelkoCompressorDialog dialog(model, services, pages, opener);
   dialog.exec();
 }
 

@@ -6,12 +6,13 @@
 
 #include "frontend/dialogs/model/pelko_compressor.h"
 #include "frontend/dialogs/qt/compressor_dialog_frame.h"
+#include "frontend/dialogs/qt/tool_buttons.h"
 
 namespace frontend::dialogs {
 
 class PelkoCompressorDialog final : public QDialog {
  public:
-  PelkoCompressorDialog(PelkoCompressorModel& model, DialogServices& services, const DialogHelp& help, QWidget* opener);
+  PelkoCompressorDialog(PelkoCompressorModel& model, DialogServices& services, const SitePages& pages, QWidget* opener);
 
   // "&Cancel", Escape and the close box store the switches.
   void reject() override;
@@ -24,6 +25,6 @@ class PelkoCompressorDialog final : public QDialog {
 // Opens the dialog modally on the selection: the checks of the selection
 // first, nothing more when they refuse it.
 void openPelkoCompressorDialog(const std::string& selection, std::string* storedSwitches, const DialogPlace& place,
-                               DialogServices& services, const DialogHelp& help, QWidget* opener);
+                               DialogServices& services, const SitePages& pages, QWidget* opener);
 
 }  // namespace frontend::dialogs

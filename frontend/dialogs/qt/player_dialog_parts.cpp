@@ -79,13 +79,7 @@ QLayout* playerButtonRow(QDialog* dialog, DialogBinder& binder, const PlayerButt
   QPushButton* play = withControlId(binder.button("&Play", buttons.play), 1);
   play->setDefault(true);
   row->addWidget(play);
-  row->addWidget(withControlId(binder.button("&Cancel", [dialog] { dialog->reject(); }), 2));
-  row->addWidget(withControlId(binder.button("&Defaults",
-                                             [&binder, defaults = buttons.defaults] {
-                                               defaults();
-                                               binder.refresh();
-                                             }),
-                               600));
+  addCancelAndDefaults(row, dialog, binder, buttons.defaults);
   row->addWidget(withRole(binder.button("Set as Q&uick", buttons.setAsQuick), "setAsQuick"));
   row->addWidget(withRole(binder.button("Make &EXE", buttons.makeExe), "makeExe"));
   addPageButtons(row, binder, pages, boxes, buttons.helpTopic, buttons.questionsPage);

@@ -1,20 +1,31 @@
 #include "frontend/dialogs/qt/tool_buttons.h"
 
 #include <QHBoxLayout>
+#include <utility>
 
 #include "frontend/model/version_check.h"
 
 namespace frontend::dialogs {
 
+void addCancelAndDefaults(QBoxLayout* row, QDialog* dialog, DialogBinder& binder, std::function<void()> defaults) {
+  row->addWidget(withControlId(binder.button("&Cancel", [dialog] { dialog->reject(); }), 2));
+  row->addWidget(withControlId(binder.button("&Defaults",
+                                             [&binder, defaults = std::move(defaults)] {
+                                               defaults();
+                                               binder.refresh();
+                                             }),
+                               600));
+}
+
 void addPageButtons(QBoxLayout* row, DialogBinder& binder, const SitePages& pages, MessageBoxes& boxes,
                     const std::string& helpTopic, const std::string& questionsPage) {
   row->addWidget(withRole(binder.button("&Help",
-                                        [&pages, &boxes, topic = helpTopic] {
+                                        [pages, &boxes, topic = helpTopic] {
                                           openSitePage(pages.siteAddress, helpPage(topic), pages.desktop, boxes);
                                         }),
                           "help"));
   row->addWidget(withRole(binder.button("FA&Qs",
-                                        [&pages, &boxes, page = questionsPage] {
+                                        [pages, &boxes, page = questionsPage] {
                                           openSitePage(pages.siteAddress, page, pages.desktop, boxes);
                                         }),
                           "questions"));
@@ -36,13 +47,7 @@ QLayout* toolButtonRow(QDialog* dialog, DialogBinder& binder, const ToolButtons&
                                                if (batch()) dialog->accept();
                                              }),
                                620));
-  row->addWidget(withControlId(binder.button("&Cancel", [dialog] { dialog->reject(); }), 2));
-  row->addWidget(withControlId(binder.button("&Defaults",
-                                             [&binder, defaults = buttons.defaults] {
-                                               defaults();
-                                               binder.refresh();
-                                             }),
-                               600));
+  addCancelAndDefaults(row, dialog, binder, buttons.defaults);
   addPageButtons(row, binder, pages, boxes, buttons.helpTopic, buttons.questionsPage);
   return row;
 }

@@ -29,7 +29,12 @@ struct ToolButtons {
   std::string questionsPage;
 };
 
-// "&Help" and "FA&Qs", which every dialog's button row ends with.
+// "&Cancel" (2) and "&Defaults" (600), which every dialog's button row has;
+// "&Defaults" shows the controls again after `defaults`.
+void addCancelAndDefaults(QBoxLayout* row, QDialog* dialog, DialogBinder& binder, std::function<void()> defaults);
+
+// "&Help" and "FA&Qs", which every dialog's button row ends with. The buttons
+// keep their own copy of `pages`, so it need not outlive the call.
 void addPageButtons(QBoxLayout* row, DialogBinder& binder, const SitePages& pages, MessageBoxes& boxes,
                     const std::string& helpTopic, const std::string& questionsPage);
 

@@ -23,7 +23,7 @@ using frontend::testing::role;
 
 struct QtDialogFixture : testing::DialogFixture {
   testing::RecordingDesktop desktop;
-  DialogHelp help{desktop, ""};
+  SitePages help{desktop, ""};
 };
 
 TEST(CompressorDialogs, MovraRadiosOfAPairEmptyAndTheRunButtonStarts) {
