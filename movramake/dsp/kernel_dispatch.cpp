@@ -2,6 +2,7 @@
 // takes its widest variant at the level the processor's features allow
 // (capped by ZET_CPU_MASK), so that the whole encoder runs at one level.
 #include "movramake/dsp/block_sad.h"
+#include "movramake/dsp/block_sse.h"
 #include "movramake/dsp/motion_search_kernels.h"
 #include "movramake/dsp/sample_sort.h"
 #include "movramake/dsp/square_shapes.h"
@@ -17,6 +18,11 @@ platform::SimdLevel allowedLevel() { return platform::simdLevel(platform::cpuFea
 
 const platform::SimdVariants<SadKernels>& sadKernelVariants() {
   static const platform::SimdVariants<SadKernels> variants{{&plainSadKernels(), &sse2SadKernels(), nullptr}};
+  return variants;
+}
+
+const platform::SimdVariants<SseKernels>& sseKernelVariants() {
+  static const platform::SimdVariants<SseKernels> variants{{&plainSseKernels(), &sse2SseKernels(), nullptr}};
   return variants;
 }
 
@@ -45,6 +51,8 @@ const platform::SimdVariants<TransformKernels>& transformKernelVariants() {
 }
 
 const SadKernels& chosenSadKernels() { return sadKernelVariants().widest(allowedLevel()); }
+
+const SseKernels& chosenSseKernels() { return sseKernelVariants().widest(allowedLevel()); }
 
 const SquareShapeKernels& chosenSquareShapeKernels() { return squareShapeKernelVariants().widest(allowedLevel()); }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "movramake/dsp/block_sad.h"
+#include "movramake/dsp/block_sse.h"
 #include "movramake/dsp/motion_search_kernels.h"
 #include "movramake/dsp/sample_sort.h"
 #include "movramake/dsp/square_shapes.h"
@@ -17,6 +18,7 @@ using zet::testing::KernelCheck;
 std::vector<KernelCheck> encoderKernelChecks() {
   zet::testing::KernelCheckRegistry registry;
   addBlockSadChecks(registry);
+  addBlockSseChecks(registry);
   addSquareShapeChecks(registry);
   addSampleSortChecks(registry);
   addMotionSearchChecks(registry);
@@ -34,6 +36,7 @@ INSTANTIATE_TEST_SUITE_P(Families, EncoderKernel, ::testing::ValuesIn(encoderKer
 TEST(EncoderKernelDispatch, EveryFamilyUsesItsWidestVariantThatRunsHere) {
   using zet::testing::expectWidestRunningVariant;
   expectWidestRunningVariant("SAD", sadKernelVariants(), sadKernels());
+  expectWidestRunningVariant("SSE", sseKernelVariants(), sseKernels());
   expectWidestRunningVariant("square shapes", squareShapeKernelVariants(), chosenSquareShapeKernels());
   expectWidestRunningVariant("sample sort", sampleSortKernelVariants(), chosenSampleSortKernels());
   expectWidestRunningVariant("motion search", motionSearchKernelVariants(), motionSearchKernels());

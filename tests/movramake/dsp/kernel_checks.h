@@ -6,6 +6,7 @@
 namespace movra {
 
 void addBlockSadChecks(zet::testing::KernelCheckRegistry& registry);
+void addBlockSseChecks(zet::testing::KernelCheckRegistry& registry);
 void addSquareShapeChecks(zet::testing::KernelCheckRegistry& registry);
 void addSampleSortChecks(zet::testing::KernelCheckRegistry& registry);
 void addMotionSearchChecks(zet::testing::KernelCheckRegistry& registry);
