@@ -5,8 +5,8 @@
 namespace frontend::dialogs {
 
 MovraPlayerModel::MovraPlayerModel(std::string list, std::string* storedSwitches, DialogPlace place)
-    : session_(PlayerKind::Movra, std::move(list), storedSwitches, std::move(place)) {
-  decode(session_.opened());
+    : PlayerModel(PlayerKind::Movra, std::move(list), storedSwitches, std::move(place)) {
+  decode(opened());
 }
 
 void MovraPlayerModel::decode(const std::string& stored) {
@@ -37,10 +37,7 @@ void MovraPlayerModel::decode(const std::string& stored) {
   c.readAhead = reader.text('e');
   c.readSpeed = reader.text('m');
   c.track = reader.text('t');
-  const int disabled = reader.number('u', 0);
-  c.noPause = (disabled & 1) != 0;
-  c.noSkipNext = (disabled & 2) != 0;
-  c.noCancel = (disabled & 4) != 0;
+  c.readDisabledKeys(reader);
   const int fullScreen = reader.number('d', 0);
   c.fullScreen = indexWithin(fullScreen % 100, kMovraFullScreens.size());
   c.depth = indexWithin(fullScreen / 100, kMovraDepths.size());
@@ -71,15 +68,10 @@ std::string MovraPlayerModel::encode() const {
   appendBoxSwitch(switches, 'e', c.readAhead);
   appendBoxSwitch(switches, 'm', c.readSpeed);
   appendBoxSwitch(switches, 't', c.track);
-  appendNonZero(switches, 'u', (c.noPause ? 1 : 0) + (c.noSkipNext ? 2 : 0) + (c.noCancel ? 4 : 0));
+  c.writeDisabledKeys(switches);
   if (c.fullScreen != 0) appendSwitch(switches, 'd', std::to_string(c.fullScreen + 100 * c.depth));
   appendNonZero(switches, 'b', c.blit);
   return switches;
-}
-
-void MovraPlayerModel::defaults() {
-  session_.store("");
-  decode("");  // the window style back to its first entry too
 }
 
 }  // namespace frontend::dialogs

@@ -40,55 +40,30 @@ inline constexpr std::array<const char*, 8> kMovraScalings{
 inline constexpr std::array<const char*, 3> kMovraWindowStyles{"Title bar and border", "Thick border / no title bar",
                                                                "No title bar or border"};
 
-struct MovraPlayerControls {
-  CheckedBox loop;       // box 501
-  CheckedBox frameRate;  // box 503
-  bool summary = false;
+struct MovraPlayerControls : PlayerControls {
   bool statistics = false;
-  bool noSkip = false;
-  bool noPauseOnFocus = false;
-  bool preload = false;
   bool noThreadedIo = false;
   bool noFillOnOpen = false;
   bool clearOutside = false;
-  bool hideCursor = false;
   bool waveOut = false;
-  int windowStyle = 0;  // kMovraWindowStyles
-  bool onTop = false;
-  std::string left, top, width, height;
   int scaling = 0;  // list 537
   bool grayscale = false;
-  std::string readAhead, readSpeed, track;
-  bool noPause = false, noSkipNext = false, noCancel = false;  // " Dis&able: "
+  std::string track;
   int fullScreen = 0;  // list 509
   int depth = 0;       // list 510
   int blit = 0;        // list 511
 };
 
-class MovraPlayerModel {
+class MovraPlayerModel final : public PlayerModel {
  public:
-  // `list` is the quoted names advanced play gives.
   MovraPlayerModel(std::string list, std::string* storedSwitches, DialogPlace place);
 
-  MovraPlayerControls controls;
+  MovraPlayerControls controls;  // windowStyle indexes kMovraWindowStyles
 
-  void decode(const std::string& stored);
-  std::string encode() const;
+  void decode(const std::string& stored) override;
+  std::string encode() const override;
 
-  std::string caption() const { return session_.caption(); }
   bool depthEnabled() const { return controls.fullScreen != 0; }
-
-  // The buttons. "&Play" leaves the dialog open.
-  void play(DialogServices& services) { session_.play(encode(), services); }
-  void cancel() { session_.store(encode()); }
-  void defaults();
-  bool setAsQuick(MessageBoxes& boxes, const std::string& iniFile) const {
-    return session_.setAsQuick(encode(), boxes, iniFile);
-  }
-  ExeMakerRequest makeExe() { return session_.makeExe(encode()); }
-
- private:
-  PlayerSession session_;
 };
 
 }  // namespace frontend::dialogs

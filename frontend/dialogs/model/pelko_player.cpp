@@ -21,8 +21,8 @@ int styleOf(int value) {
 }  // namespace
 
 PelkoPlayerModel::PelkoPlayerModel(std::string list, std::string* storedSwitches, DialogPlace place)
-    : session_(PlayerKind::Pelko, std::move(list), storedSwitches, std::move(place)) {
-  decode(session_.opened());
+    : PlayerModel(PlayerKind::Pelko, std::move(list), storedSwitches, std::move(place)) {
+  decode(opened());
 }
 
 void PelkoPlayerModel::decode(const std::string& stored) {
@@ -49,10 +49,7 @@ void PelkoPlayerModel::decode(const std::string& stored) {
   c.readAhead = reader.text('e');
   c.readSpeed = reader.text('m');
   c.tracks = reader.text('t');
-  const int disabled = reader.number('u', 0);
-  c.noPause = (disabled & 1) != 0;
-  c.noSkipNext = (disabled & 2) != 0;
-  c.noCancel = (disabled & 4) != 0;
+  c.readDisabledKeys(reader);
   c.resolution = indexWithin(reader.number('d', 0), kPelkoResolutions.size());
   c.palette = indexWithin(reader.number('r', 0), kPelkoPalettes.size());
   c.heightScale = indexWithin(reader.number('a', 0), kPelkoHeightScales.size());
@@ -85,7 +82,7 @@ std::string PelkoPlayerModel::encode() const {
   appendBoxSwitch(switches, 'e', c.readAhead);
   appendBoxSwitch(switches, 'm', c.readSpeed);
   appendBoxSwitch(switches, 't', c.tracks);
-  appendNonZero(switches, 'u', (c.noPause ? 1 : 0) + (c.noSkipNext ? 2 : 0) + (c.noCancel ? 4 : 0));
+  c.writeDisabledKeys(switches);
   appendNonZero(switches, 'd', c.resolution);
   appendNonZero(switches, 'r', c.palette);
   appendNonZero(switches, 'a', c.heightScale);
@@ -93,11 +90,6 @@ std::string PelkoPlayerModel::encode() const {
   // back as no acceleration anyway, so the zoom is not added on top.
   appendNonZero(switches, 'v', c.blit | (c.zoom * 128) | (c.noAcceleration ? kNoAcceleration : 0));
   return switches;
-}
-
-void PelkoPlayerModel::defaults() {
-  session_.store("");
-  decode("");
 }
 
 }  // namespace frontend::dialogs

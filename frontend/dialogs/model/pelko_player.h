@@ -20,23 +20,12 @@ inline constexpr std::array<const char*, 4> kPelkoHeightScales{"As compressed", 
 inline constexpr std::array<const char*, 4> kPelkoWindowStyles{
     "Title bar and border", "Thick border / no title bar", "Thin border / no title bar", "No title bar or border"};
 
-struct PelkoPlayerControls {
-  CheckedBox loop;       // box 501
-  CheckedBox frameRate;  // box 503
-  bool summary = false;
+struct PelkoPlayerControls : PlayerControls {
   bool frameNumbers = false;
-  bool noSkip = false;
-  bool noPauseOnFocus = false;
   bool directSound = false;
   bool soundOnly = false;
-  bool preload = false;
   bool fillOnOpen = false;
-  int windowStyle = 0;  // kPelkoWindowStyles
-  bool onTop = false;
-  bool hideCursor = false;
-  std::string left, top, width, height;
-  std::string readAhead, readSpeed, tracks;
-  bool noPause = false, noSkipNext = false, noCancel = false;  // " Dis&able: "
+  std::string tracks;
   int resolution = 0;   // list 509
   int palette = 0;      // list 532
   int heightScale = 0;  // list 537
@@ -45,27 +34,14 @@ struct PelkoPlayerControls {
   bool noAcceleration = false;
 };
 
-class PelkoPlayerModel {
+class PelkoPlayerModel final : public PlayerModel {
  public:
   PelkoPlayerModel(std::string list, std::string* storedSwitches, DialogPlace place);
 
-  PelkoPlayerControls controls;
+  PelkoPlayerControls controls;  // windowStyle indexes kPelkoWindowStyles
 
-  void decode(const std::string& stored);
-  std::string encode() const;
-
-  std::string caption() const { return session_.caption(); }
-
-  void play(DialogServices& services) { session_.play(encode(), services); }
-  void cancel() { session_.store(encode()); }
-  void defaults();
-  bool setAsQuick(MessageBoxes& boxes, const std::string& iniFile) const {
-    return session_.setAsQuick(encode(), boxes, iniFile);
-  }
-  ExeMakerRequest makeExe() { return session_.makeExe(encode()); }
-
- private:
-  PlayerSession session_;
+  void decode(const std::string& stored) override;
+  std::string encode() const override;
 };
 
 }  // namespace frontend::dialogs

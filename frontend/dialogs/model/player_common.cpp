@@ -62,15 +62,33 @@ bool setAsQuick(PlayerKind kind, const std::string& switches, MessageBoxes& boxe
   return writeSetting(iniFile, kind == PlayerKind::Movra ? "MovraQuickPlay" : "PelkoQuickPlay", switches);
 }
 
-PlayerSession::PlayerSession(PlayerKind kind, std::string list, std::string* storedSwitches, DialogPlace place)
+void PlayerControls::readDisabledKeys(SwitchReader& reader) {
+  const int disabled = reader.number('u', 0);
+  noPause = (disabled & 1) != 0;
+  noSkipNext = (disabled & 2) != 0;
+  noCancel = (disabled & 4) != 0;
+}
+
+void PlayerControls::writeDisabledKeys(std::string& switches) const {
+  appendNonZero(switches, 'u', (noPause ? 1 : 0) + (noSkipNext ? 2 : 0) + (noCancel ? 4 : 0));
+}
+
+PlayerModel::PlayerModel(PlayerKind kind, std::string list, std::string* storedSwitches, DialogPlace place)
     : kind_(kind), list_(std::move(list)), stored_(storedSwitches), place_(std::move(place)) {}
 
-void PlayerSession::play(const std::string& switches, DialogServices& services) {
+void PlayerModel::play(DialogServices& services) {
+  const std::string switches = encode();
   stored_.store(switches);
   runTool(playCommand(kind_, place_, list_, switches), playerToolName(kind_), place_.path, services.tools);
 }
 
-ExeMakerRequest PlayerSession::makeExe(const std::string& switches) {
+void PlayerModel::defaults() {
+  stored_.store("");
+  decode("");
+}
+
+ExeMakerRequest PlayerModel::makeExe() {
+  const std::string switches = encode();
   stored_.store(switches);
   return {kind_, list_, switches};
 }

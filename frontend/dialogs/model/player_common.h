@@ -1,6 +1,7 @@
 // What the two player dialogs (MOVRAPLAY and PLKPLAY) share: the check box
-// that carries a text box, the caption, the "&Play" command line, "Set as
-// Q&uick" and what "Make &EXE" hands to the exe maker.
+// that carries a text box, the controls both have, the caption, the "&Play"
+// command line, "Set as Q&uick", what "Make &EXE" hands to the exe maker, and
+// the model behind the buttons.
 #pragma once
 
 #include <string>
@@ -58,22 +59,57 @@ struct ExeMakerRequest {
   std::string switches;
 };
 
-// What a player dialog was opened with, and its buttons once the controls
-// are encoded.
-class PlayerSession {
- public:
-  PlayerSession(PlayerKind kind, std::string list, std::string* storedSwitches, DialogPlace place);
+// The controls both players have.
+struct PlayerControls {
+  CheckedBox loop;       // box 501
+  CheckedBox frameRate;  // box 503
+  bool summary = false;
+  bool noSkip = false;
+  bool noPauseOnFocus = false;
+  bool preload = false;
+  int windowStyle = 0;
+  bool onTop = false;
+  bool hideCursor = false;
+  std::string left, top, width, height;
+  std::string readAhead, readSpeed;
+  bool noPause = false, noSkipNext = false, noCancel = false;  // " Dis&able: "
 
-  const std::string& opened() const { return stored_.opened(); }
+  // " Dis&able: " as the bits of " /u": pause 1, skip to next 2, cancel 4.
+  void readDisabledKeys(SwitchReader& reader);
+  void writeDisabledKeys(std::string& switches) const;
+};
+
+// A player dialog's model: what it was opened with and its buttons; each
+// player reads and writes its own switches.
+class PlayerModel {
+ public:
+  PlayerModel(const PlayerModel&) = delete;
+  PlayerModel& operator=(const PlayerModel&) = delete;
+  virtual ~PlayerModel() = default;
+
+  virtual void decode(const std::string& stored) = 0;
+  virtual std::string encode() const = 0;
+
   std::string caption() const { return playerCaption(kind_, list_); }
+
   // "&Play": stores the switches and starts the player; the dialog stays open.
-  void play(const std::string& switches, DialogServices& services);
-  void store(const std::string& switches) { stored_.store(switches); }
-  bool setAsQuick(const std::string& switches, MessageBoxes& boxes, const std::string& iniFile) const {
-    return dialogs::setAsQuick(kind_, switches, boxes, iniFile);
+  void play(DialogServices& services);
+  // "&Cancel" and the close box.
+  void cancel() { stored_.store(encode()); }
+  // Nothing stored, and every control (the window style too) as an empty
+  // string reads.
+  void defaults();
+  bool setAsQuick(MessageBoxes& boxes, const std::string& iniFile) const {
+    return dialogs::setAsQuick(kind_, encode(), boxes, iniFile);
   }
   // "Make &EXE": stores the switches and gives what the exe maker opens with.
-  ExeMakerRequest makeExe(const std::string& switches);
+  ExeMakerRequest makeExe();
+
+ protected:
+  // `list` is the quoted names advanced play gives. The derived model
+  // decodes opened() once its controls exist.
+  PlayerModel(PlayerKind kind, std::string list, std::string* storedSwitches, DialogPlace place);
+  const std::string& opened() const { return stored_.opened(); }
 
  private:
   PlayerKind kind_;
