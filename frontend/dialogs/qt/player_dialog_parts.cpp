@@ -1,11 +1,9 @@
 #include "frontend/dialogs/qt/player_dialog_parts.h"
 
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "frontend/dialogs/qt/exe_maker_dialog.h"
 
 namespace frontend::dialogs {
 
@@ -64,26 +62,6 @@ QGroupBox* windowStyleGroup(QWidget* parent, DialogBinder& binder, std::span<con
                                ("windowStyle" + std::to_string(index)).c_str()));
   }
   return group;
-}
-
-void openExeMaker(const ExeMakerRequest& request, ExeMakerOpening& opening, QWidget* opener) {
-  ExeMakerModel model(request, opening.place, opening.memory);
-  if (!model.open(opening.services.tools.boxes)) return;
-  ExeMakerDialog dialog(model, opening.services, opening.pages, opener);
-  dialog.exec();
-}
-
-QLayout* playerButtonRow(QDialog* dialog, DialogBinder& binder, const PlayerButtons& buttons, const SitePages& pages,
-                         MessageBoxes& boxes) {
-  auto* row = new QHBoxLayout;
-  QPushButton* play = withControlId(binder.button("&Play", buttons.play), 1);
-  play->setDefault(true);
-  row->addWidget(play);
-  addCancelAndDefaults(row, dialog, binder, buttons.defaults);
-  row->addWidget(withRole(binder.button("Set as Q&uick", buttons.setAsQuick), "setAsQuick"));
-  row->addWidget(withRole(binder.button("Make &EXE", buttons.makeExe), "makeExe"));
-  addPageButtons(row, binder, pages, boxes, buttons.helpTopic, buttons.questionsPage);
-  return row;
 }
 
 }  // namespace frontend::dialogs
