@@ -58,6 +58,9 @@ std::int64_t BatchEditorService::answer(const platform::LocalMessage& message) {
       }
       return 1;
     }
+    case kCloseBatchEditor:
+      closeRequested_ = true;
+      return 1;
     default:
       return 0;
   }

@@ -19,6 +19,10 @@ namespace batch {
 // holds already). Numbered after the front end's handshake.
 inline constexpr std::uint32_t kHandOverBatchList = 18501;
 
+// Asks the running editor to end, as closing its window would; numbered as
+// the window message for that.
+inline constexpr std::uint32_t kCloseBatchEditor = 0x0010;
+
 class BatchEditorService {
  public:
   // Refusals (texts not queued) are told through `report`.
@@ -33,6 +37,8 @@ class BatchEditorService {
   void serve();
   // Readable when a sender waits, for the owner's event loop.
   int descriptor() const { return listener_->descriptor(); }
+  // A sender asked the editor to end.
+  bool closeRequested() const { return closeRequested_; }
 
   // The answer to one message, as the listener gives it back.
   std::int64_t answer(const platform::LocalMessage& message);
@@ -45,6 +51,7 @@ class BatchEditorService {
   std::string listPath_;
   Report report_;
   std::unique_ptr<platform::LocalChannelListener> listener_;
+  bool closeRequested_ = false;
 };
 
 // Hands the list file over to an editor that is running already: true when

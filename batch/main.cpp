@@ -1,0 +1,128 @@
+// zetbatch: the batch editor. It queues the command texts the front end
+// sends over the local channel and runs them on this machine's processors,
+// keeping the queue in its list file; `zetbatch run FILE` runs a file of
+// batch texts once.
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+
+#include "batch/model/batch_editor_service.h"
+#include "batch/model/batch_list_file.h"
+#include "batch/model/batch_scheduler.h"
+#include "batch/model/local_runner.h"
+#include "batch/program/terminal_queue_view.h"
+#include "batch/program/zetbatch_options.h"
+#include "platform/cpu.h"
+#include "platform/file.h"
+#include "platform/interrupt.h"
+#include "platform/terminal.h"
+
+namespace batch {
+namespace {
+
+// How long one round of the loop waits for the jobs, so that texts from the
+// front end are answered well within its 1000 ms.
+constexpr int kRoundMilliseconds = 20;
+// The largest exit status `run` gives; higher ones a shell reads as signals.
+constexpr int kMostFailures = 125;
+constexpr int kInterrupted = 130;
+
+LocalRunner localRunner(const ZetbatchOptions& options) {
+  return LocalRunner(platform::executableFolder(), localSlotsFor(options.slots, platform::processorCount()));
+}
+
+std::optional<TerminalQueueView> terminalView(BatchQueue& queue, const ZetbatchOptions& options) {
+  if (!options.terminal) return std::nullopt;
+  return std::optional<TerminalQueueView>(std::in_place, queue, stderr, platform::standardErrorIsTerminal());
+}
+
+void tell(std::optional<TerminalQueueView>& view, const std::string& message) {
+  if (view) {
+    view->refusal(message);
+  } else {
+    std::fprintf(stderr, "zetbatch: %s\n", message.c_str());
+  }
+}
+
+int runEditor(const ZetbatchOptions& options) {
+  const std::string requested =
+      options.listFile.empty() ? platform::executableFolder() + "Default.zlst" : options.listFile;
+  const std::string listPath = listFileLocation(requested);
+  if (handOverToRunningEditor(listPath)) return 0;
+
+  BatchQueue queue;
+  BatchListStore store(queue, listPath);
+  std::optional<TerminalQueueView> view = terminalView(queue, options);
+  for (const std::string& refusal : store.load()) tell(view, refusal);
+  std::string reason;
+  auto service = BatchEditorService::listen(
+      queue, listPath, [&view](const std::string& message) { tell(view, message); }, reason);
+  if (!service) {
+    std::fprintf(stderr, "zetbatch: cannot listen for the front end: %s\n", reason.c_str());
+    return 1;
+  }
+  LocalRunner runner = localRunner(options);
+  BatchScheduler scheduler(queue, runner);
+  platform::startRecordingInterrupts();
+  while (!platform::takeInterrupt() && !service->closeRequested()) {
+    service->serve();
+    scheduler.step(kRoundMilliseconds);
+    if (!store.saveIfChanged()) std::fprintf(stderr, "zetbatch: cannot write the list %s\n", listPath.c_str());
+    if (view) view->refresh();
+  }
+  // Ending the editor ends its jobs; the list keeps them as waiting.
+  store.saveIfChanged();
+  return 0;
+}
+
+int runFile(const ZetbatchOptions& options) {
+  std::ifstream in(options.runFile, std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "zetbatch: cannot read %s\n", options.runFile.c_str());
+    return 1;
+  }
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  BatchQueue queue;
+  std::optional<TerminalQueueView> view = terminalView(queue, options);
+  const std::vector<std::string> refused = readListFileText(text, queue);
+  for (const std::string& refusal : refused) tell(view, refusal);
+  LocalRunner runner = localRunner(options);
+  BatchScheduler scheduler(queue, runner);
+  platform::startRecordingInterrupts();
+  while (!queue.idle()) {
+    if (platform::takeInterrupt()) return kInterrupted;
+    scheduler.step(kRoundMilliseconds);
+    if (view) view->refresh();
+  }
+  const std::size_t failed = queue.count(JobState::Failed) + refused.size();
+  std::fprintf(stdout, "%zu done, %zu failed\n", queue.count(JobState::Done), failed);
+  return static_cast<int>(std::min<std::size_t>(failed, kMostFailures));
+}
+
+}  // namespace
+}  // namespace batch
+
+int main(int argc, char** argv) {
+  const auto read = batch::readZetbatchOptions(argc, argv);
+  if (const auto* error = std::get_if<std::string>(&read)) {
+    std::fprintf(stderr, "zetbatch: %s\n%s", error->c_str(), batch::kZetbatchHelp);
+    return 2;
+  }
+  const batch::ZetbatchOptions& options = std::get<batch::ZetbatchOptions>(read);
+  switch (options.mode) {
+    case batch::ZetbatchOptions::Mode::Help:
+      std::fputs(batch::kZetbatchHelp, stdout);
+      return 0;
+    case batch::ZetbatchOptions::Mode::Version:
+      std::printf("zetbatch %s\n", ZET_VERSION);
+      return 0;
+    case batch::ZetbatchOptions::Mode::Run:
+      return batch::runFile(options);
+    case batch::ZetbatchOptions::Mode::Editor:
+      break;
+  }
+  return batch::runEditor(options);
+}
