@@ -42,8 +42,12 @@ std::int64_t BatchEditorService::answer(const platform::LocalMessage& message) {
       return frontend::kBatchEditorAnswer;
     case frontend::kCopyDataMessage: {
       if (message.value != frontend::kCommandTextTag) return 0;
-      const auto refusal = queue_.addText(textOf(message.data));
-      if (refusal && report_) report_(*refusal);
+      const std::string text = textOf(message.data);
+      const auto refusal = queue_.addText(text);
+      // The front end offers a refused text again and again for a second;
+      // once is enough to say why.
+      if (refusal && report_ && text != lastRefused_) report_(*refusal);
+      lastRefused_ = refusal ? text : std::string();
       return refusal ? 0 : 1;
     }
     case kHandOverBatchList: {

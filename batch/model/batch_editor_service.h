@@ -52,6 +52,7 @@ class BatchEditorService {
   Report report_;
   std::unique_ptr<platform::LocalChannelListener> listener_;
   bool closeRequested_ = false;
+  std::string lastRefused_;
 };
 
 // Hands the list file over to an editor that is running already: true when
