@@ -8,18 +8,15 @@
 #include "movramake/blocks/candidate_pruning.h"
 #include "movramake/blocks/pattern_coding.h"
 #include "movramake/dsp/sample_sort.h"
+#include "zetutil/movra/format/scan_orders.h"
 
 namespace movra {
 namespace {
 
-std::uint32_t sad256(const AreaSamples& a, const AreaSamples& b) {
+std::uint32_t areaError(ErrorMeasure measure, const AreaSamples& a, const AreaSamples& b) {
   std::uint32_t sum = 0;
-  for (unsigned i = 0; i < 256; i += 64) sum += sad64(a.data() + i, b.data() + i);
+  for (unsigned i = 0; i < 256; i += 64) sum += blockError(measure, a.data() + i, b.data() + i);
   return sum;
-}
-
-std::uint32_t expandedError(const BlockSamples& block, const AreaSamples& source) {
-  return sadDoubled(block.data(), source.data());
 }
 
 }  // namespace
@@ -62,28 +59,44 @@ void buildAreaCandidates(const AreaInputs& inputs, const BlockCosts& costs, Cand
   const BlockSamples reduced = reduceArea(inputs.source);
   if (inputs.inter && inputs.reference == expandBlock(reduced)) return;
 
+  const CandidateSearch search = candidateSearchOf(inputs.tuning);
+  const ErrorMeasure measure = search.error;
+  const auto expandedError = [&](const BlockSamples& block) {
+    return doubledError(measure, block.data(), inputs.source.data());
+  };
   CandidatePool pool;
   AreaSamples fill;
-  const std::uint8_t colour = areaFillColour(inputs.source);
+  const std::uint8_t colour =
+      search.meanColours ? roundedMean(inputs.source.data(), 256) : areaFillColour(inputs.source);
   fill.fill(colour);
-  const std::uint32_t fillError = sad256(fill, inputs.source);
+  const std::uint32_t fillError = areaError(measure, fill, inputs.source);
   pool.add({zet::BlockType::kFill, colour, costs.colour, fillError});
   if (fillError != 0) {
     const BlockSamples sorted = sortedSamples(reduced);
-    if (const auto colours = choosePatternColours(sorted)) {
+    if (const auto colours = search.meanColours ? choosePatternMeans(sorted) : choosePatternColours(sorted)) {
       const BlockSamples pattern = patternBlock(patternRows(reduced, *colours), *colours);
       pool.add({zet::BlockType::kPattern, static_cast<std::uint16_t>(colours->low + 256 * colours->high),
-                2 * costs.colour + costs.pattern, expandedError(pattern, inputs.source)});
+                2 * costs.colour + costs.pattern, expandedError(pattern)});
     }
-    const unsigned scan = chooseRunScan(reduced);
-    addRunFamily(scan, RunSplitter(scanned(reduced, scan), scannedCells(inputs.source, scan)), costs, pool);
-    addIntraFamily(reduced, costs, [&](const BlockSamples& rebuilt) { return expandedError(rebuilt, inputs.source); },
-                   pool);
-    pool.add({zet::BlockType::kRaw, 0, 64 * costs.colour, expandedError(reduced, inputs.source)});
+    if (search.runThresholdGrowth != 0) {
+      const unsigned scan = chooseRunScan(reduced);
+      // Squared errors of a cut are measured on its runs put back in place.
+      const FilledRunError squaredError =
+          measure == ErrorMeasure::kSquared ? FilledRunError([&](const BlockSamples& runs) {
+            BlockSamples block;
+            for (unsigned k = 0; k < 64; ++k) block[zet::runScanOrders[scan][k]] = runs[k];
+            return expandedError(block);
+          })
+                                            : FilledRunError();
+      addRunFamily(scan, RunSplitter(scanned(reduced, scan), scannedCells(inputs.source, scan)), costs, search,
+                   squaredError, pool);
+    }
+    addIntraFamily(reduced, costs, search, expandedError, pool);
+    pool.add({zet::BlockType::kRaw, 0, 64 * costs.colour, expandedError(reduced)});
   }
 
   reduceToStaircase(pool);
-  resampleTo(pool, kMaxAreaCandidates);
+  resampleTo(pool, search.areaPoints);
   for (unsigned i = 0; i < pool.count; ++i) {
     Candidate candidate = pool.items[i];
     candidate.rate += 2 * costs.blockType + costs.subType;

@@ -11,12 +11,11 @@
 #include "movramake/blocks/transform_coding.h"
 #include "zetutil/movra/format/quantiser_tables.h"
 #include "zetutil/movra/format/rate_units.h"
+#include "zetutil/movra/format/scan_orders.h"
 #include "zetutil/movra/format/stream_fields.h"
 
 namespace movra {
 namespace {
-
-constexpr unsigned kLastResidueCandidate = 127;
 
 BlockSamples filled(std::uint8_t colour) {
   BlockSamples block;
@@ -24,7 +23,17 @@ BlockSamples filled(std::uint8_t colour) {
   return block;
 }
 
-void addResidueFamily(const BlockInputs& inputs, const BlockCosts& costs, CandidatePool& pool) {
+template <ErrorMeasure kMeasure>
+std::uint32_t sampleError(int a, int b) {
+  const auto distance = static_cast<std::uint32_t>(std::abs(a - b));
+  return kMeasure == ErrorMeasure::kSquared ? distance * distance : distance;
+}
+
+// The error measure a template argument, so that the text mode's walk over
+// every use stays as it was.
+template <ErrorMeasure kMeasure>
+void addResidueFamily(const BlockInputs& inputs, const BlockCosts& costs, std::uint32_t lastCandidate,
+                      CandidatePool& pool) {
   std::array<std::int8_t, 64> differences;
   // Each position's error as the residue is cut after each use; kept as
   // words, which byte stores of the code's own state cannot alias.
@@ -32,19 +41,19 @@ void addResidueFamily(const BlockInputs& inputs, const BlockCosts& costs, Candid
   std::uint32_t distortion = 0;
   for (unsigned p = 0; p < 64; ++p) {
     differences[p] = static_cast<std::int8_t>(static_cast<std::uint8_t>(inputs.source[p] - inputs.prediction[p]));
-    errors[p] = static_cast<std::uint32_t>(std::abs(inputs.source[p] - inputs.prediction[p]));
+    errors[p] = sampleError<kMeasure>(inputs.source[p], inputs.prediction[p]);
     distortion += errors[p];
   }
   if (distortion == 0) return;
   measureResidue(differences.data(), [&](const ResidueUse& use) {
     const std::uint8_t rebuilt = static_cast<std::uint8_t>(inputs.prediction[use.position] + use.value);
-    const auto error = static_cast<std::uint32_t>(std::abs(rebuilt - inputs.source[use.position]));
+    const std::uint32_t error = sampleError<kMeasure>(rebuilt, inputs.source[use.position]);
     distortion = distortion - errors[use.position] + error;
     errors[use.position] = error;
     const std::uint32_t rate =
         costs.motion + zet::kRateUnitsPerBit * (zet::kMaskCountBits + static_cast<std::uint32_t>(use.bitsSoFar));
     pool.add({zet::BlockType::kResidue, static_cast<std::uint16_t>(use.index), rate, distortion});
-    return distortion != 0 && use.index < kLastResidueCandidate;
+    return distortion != 0 && use.index < lastCandidate;
   });
 }
 
@@ -53,11 +62,12 @@ constexpr std::int32_t kLargestInterDc = (1 << zet::kInterDcMagnitudeBits) - 1;
 
 // The INTRA candidates, each with the error `measure(trials, trial)`.
 template <typename Measure>
-void addIntraCandidates(const BlockSamples& samples, const BlockCosts& costs, CandidatePool& pool, Measure&& measure) {
+void addIntraCandidates(const BlockSamples& samples, const BlockCosts& costs, std::uint32_t quantiserStep,
+                        CandidatePool& pool, Measure&& measure) {
   std::array<std::int32_t, 64> values;
   for (unsigned p = 0; p < 64; ++p) values[p] = samples[p];
   QuantiserTrials trials(QuantiserKind::kIntra, values, samples, nullptr);
-  for (unsigned q = 0; q < zet::kQuantisers; ++q) {
+  for (unsigned q = 0; q < zet::kQuantisers; q += quantiserStep) {
     const QuantiserTrial trial = trials(q);
     if (trial.ac.allZero) return;
     if (!trial.ac.allCodable) continue;
@@ -68,9 +78,9 @@ void addIntraCandidates(const BlockSamples& samples, const BlockCosts& costs, Ca
 
 }  // namespace
 
-void addIntraFamily(const BlockSamples& samples, const BlockCosts& costs,
+void addIntraFamily(const BlockSamples& samples, const BlockCosts& costs, const CandidateSearch& search,
                     const std::function<std::uint32_t(const BlockSamples&)>& error, CandidatePool& pool) {
-  addIntraCandidates(samples, costs, pool,
+  addIntraCandidates(samples, costs, search.quantiserStep, pool,
                      [&](const QuantiserTrials& trials, const QuantiserTrial&) { return error(trials.rebuilt()); });
 }
 
@@ -79,18 +89,21 @@ namespace {
 // An inter DC of -1024 (a difference of nearly -128 everywhere, at the
 // finest quantiser) does not fit its bundle: such candidates are not
 // offered, so that what the decoder rebuilds is always what was measured.
-void addInterFamily(const BlockInputs& inputs, const BlockCosts& costs, CandidatePool& pool) {
+void addInterFamily(const BlockInputs& inputs, const BlockCosts& costs, const CandidateSearch& search,
+                    CandidatePool& pool) {
   std::array<std::int32_t, 64> differences;
   for (unsigned p = 0; p < 64; ++p) {
     differences[p] = static_cast<std::int8_t>(static_cast<std::uint8_t>(inputs.source[p] - inputs.prediction[p]));
   }
   QuantiserTrials trials(QuantiserKind::kInter, differences, inputs.source, &inputs.prediction);
-  for (unsigned q = 0; q < zet::kQuantisers; ++q) {
+  const bool squared = search.error == ErrorMeasure::kSquared;
+  for (unsigned q = 0; q < zet::kQuantisers; q += search.quantiserStep) {
     const QuantiserTrial trial = trials(q);
     if (std::abs(trial.dc) <= kLargestInterDc && trial.ac.allCodable) {
       const std::uint32_t rate =
           costs.interDc + zet::kRateUnitsPerBit * (trial.bits + zet::kQuantiserBits) + costs.motion;
-      pool.add({zet::BlockType::kInter, static_cast<std::uint16_t>(q), rate, trial.error});
+      pool.add({zet::BlockType::kInter, static_cast<std::uint16_t>(q), rate,
+                squared ? trials.squaredError() : trial.error});
     }
     if (trial.ac.allZero) return;
   }
@@ -102,54 +115,79 @@ std::uint8_t fillColour(const BlockSamples& sorted) {
   return static_cast<std::uint8_t>((sorted[31] + sorted[32]) / 2);
 }
 
-void addRunFamily(unsigned scan, RunSplitter splitter, const BlockCosts& costs, CandidatePool& pool) {
+void addRunFamily(unsigned scan, RunSplitter splitter, const BlockCosts& costs, const CandidateSearch& search,
+                  const FilledRunError& squaredError, CandidatePool& pool) {
+  if (search.runThresholdGrowth == 0) return;
   CandidatePool family;
+  BlockSamples filledRuns;
   for (std::uint32_t threshold = 0; threshold < 256;) {
-    const RunSplit split = splitter.split(threshold);
+    const RunSplit split = squaredError ? splitter.split(threshold, filledRuns) : splitter.split(threshold);
     const std::uint32_t rate =
         zet::kRateUnitsPerBit * zet::kRunScanBits + runBlockCost(split.sameAsNext, costs.run, costs.colour);
-    family.add({zet::BlockType::kRun, static_cast<std::uint16_t>(scan * 256 + threshold), rate, split.error});
-    threshold = split.nextThreshold;
+    family.add({zet::BlockType::kRun, static_cast<std::uint16_t>(scan * 256 + threshold), rate,
+                squaredError ? squaredError(filledRuns) : split.error});
+    // The next threshold that changes the cut, or a larger one when the
+    // search takes bigger steps.
+    threshold = std::max(split.nextThreshold, threshold * search.runThresholdGrowth / 16);
   }
   reduceToStaircase(family);
   for (unsigned i = 0; i < family.count; ++i) pool.add(family.items[i]);
 }
 
 void buildBlockCandidates(const BlockInputs& inputs, const BlockCosts& costs, CandidateList& list) {
+  const CandidateSearch search = candidateSearchOf(inputs.tuning);
+  const bool squared = search.error == ErrorMeasure::kSquared;
   CandidatePool pool;
   const BlockSamples& source = inputs.source;
   bool complete = false;
   if (inputs.inter) {
-    const std::uint32_t unchanged = sad64(inputs.reference.data(), source.data());
+    const std::uint32_t unchanged = blockError(search.error, inputs.reference.data(), source.data());
     pool.add({zet::BlockType::kSkip, 0, 0, unchanged});
     complete = unchanged == 0;
   }
   const BlockSamples sorted = sortedSamples(source);
   if (!complete) {
-    const std::uint8_t colour = fillColour(sorted);
-    const std::uint32_t fillError = sad64(filled(colour).data(), source.data());
+    const std::uint8_t colour = search.meanColours ? roundedMean(source.data(), 64) : fillColour(sorted);
+    const std::uint32_t fillError = blockError(search.error, filled(colour).data(), source.data());
     pool.add({zet::BlockType::kFill, colour, costs.colour, fillError});
     complete = fillError == 0;
   }
   if (!complete) {
-    if (const auto colours = choosePatternColours(sorted)) {
+    if (const auto colours = search.meanColours ? choosePatternMeans(sorted) : choosePatternColours(sorted)) {
       pool.add({zet::BlockType::kPattern, static_cast<std::uint16_t>(colours->low + 256 * colours->high),
-                2 * costs.colour + costs.pattern, patternError(source, *colours)});
+                2 * costs.colour + costs.pattern,
+                squared ? patternSquaredError(source, *colours) : patternError(source, *colours)});
     }
-    const unsigned scan = chooseRunScan(source);
-    addRunFamily(scan, RunSplitter(scanned(source, scan)), costs, pool);
-    addIntraCandidates(source, costs, pool,
-                       [](const QuantiserTrials&, const QuantiserTrial& trial) { return trial.error; });
+    if (search.runThresholdGrowth != 0) {
+      const unsigned scan = chooseRunScan(source);
+      const BlockSamples scannedSource = scanned(source, scan);
+      const FilledRunError squaredError =
+          squared ? FilledRunError([&](const BlockSamples& runs) { return sse64(runs.data(), scannedSource.data()); })
+                  : FilledRunError();
+      addRunFamily(scan, RunSplitter(scannedSource), costs, search, squaredError, pool);
+    }
+    if (squared) {
+      addIntraCandidates(source, costs, search.quantiserStep, pool,
+                         [](const QuantiserTrials& trials, const QuantiserTrial&) { return trials.squaredError(); });
+    } else {
+      addIntraCandidates(source, costs, search.quantiserStep, pool,
+                         [](const QuantiserTrials&, const QuantiserTrial& trial) { return trial.error; });
+    }
     if (inputs.inter) {
-      addResidueFamily(inputs, costs, pool);
-      addInterFamily(inputs, costs, pool);
-      pool.add({zet::BlockType::kMotion, 0, costs.motion, sad64(inputs.prediction.data(), source.data())});
+      if (squared) {
+        addResidueFamily<ErrorMeasure::kSquared>(inputs, costs, search.lastResidueCandidate, pool);
+      } else {
+        addResidueFamily<ErrorMeasure::kAbsolute>(inputs, costs, search.lastResidueCandidate, pool);
+      }
+      addInterFamily(inputs, costs, search, pool);
+      pool.add({zet::BlockType::kMotion, 0, costs.motion,
+                blockError(search.error, inputs.prediction.data(), source.data())});
     }
     pool.add({zet::BlockType::kRaw, 0, 64 * costs.colour, 0});
   }
 
   reduceToConvexHull(pool);
-  resampleTo(pool, kMaxCandidates);
+  resampleTo(pool, search.blockPoints);
   list.count = 0;
   for (unsigned i = 0; i < pool.count; ++i) {
     Candidate candidate = pool.items[i];

@@ -8,6 +8,7 @@
 
 #include "zetutil/movra/format/quantiser_tables.h"
 #include "movramake/blocks/run_coding.h"
+#include "movramake/dsp/block_sse.h"
 #include "movramake/dsp/transform_kernels.h"
 
 namespace movra {
@@ -67,6 +68,10 @@ class QuantiserTrials {
   QuantiserTrial operator()(unsigned q) {
     return kernels_.trial(block_, (*quantisers_)[q].data(), (*dequantisers_)[q].data(), rebuilt_.data());
   }
+
+  // The squared error of the block the last trial rebuilt against the
+  // target: both are arranged alike, and the sum does not depend on order.
+  std::uint32_t squaredError() const { return sse64(rebuilt_.data(), block_.target.data()); }
 
   // The block the last trial rebuilt.
   BlockSamples rebuilt() const {

@@ -326,7 +326,7 @@ class PlaneRoundTrip : public ::testing::Test {
 
     std::vector<std::uint8_t> rebuilt(kWidth * kHeight), coded(kWidth * kHeight * 4);
     const PlaneToCode plane{source_.data(), reference_.data(), rebuilt.data(), kWidth, kHeight, lists.data(),
-                            subtypes.data()};
+                            subtypes.data(), Tuning{}};
     const CodedPlane result = codePlane(plane, coded.data(), coded.size());
     ASSERT_TRUE(result.fits);
     std::vector<std::uint8_t> buffers(zet::planeValueBuffersBytes(kWidth));
