@@ -3,62 +3,30 @@
 // dialog's own command lines and read back with movra-dump.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <signal.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <thread>
 
-#include "tests/support/temp_dir.h"
-#include "tests/support/tool_run.h"
+#include "tests/tools/common/tool_run_fixture.h"
 
 namespace {
 
 using nlohmann::json;
 using zet::testing::readFile;
 using zet::testing::runTool;
-using zet::testing::TempDir;
 using zet::testing::ToolRun;
 
-class MovraTest : public ::testing::Test {
+class MovraTest : public zet::testing::ToolRunTest {
  protected:
   static void SetUpTestSuite() {
-    setenv("ZET_NO_GUI", "1", 1);
-    scene_ = new TempDir;
     // 20 frames of 160x120 over the photograph with a chord; the clip keeps
     // the sound, its frames become fr00.png to fr19.png.
-    const auto in = [](const char* name) { return scene_->file(name); };
-    ASSERT_EQ(runTool(MOVRA_SAMPLE_PATH, "--frames 20 --size 160x120 " + in("clip.y4m") + " " + in("tone.wav"), *scene_)
-                  .status,
-              0);
-    ASSERT_EQ(runTool(MOVRA_COMPRESS_PATH, in("clip.y4m") + " " + in("clip.mvr") + " --wav " + in("tone.wav"), *scene_)
-                  .status,
-              0);
-    ASSERT_EQ(runTool(MOVRA_CONVERT_PATH, in("clip.mvr") + " " + in("fr.png"), *scene_).status, 0);
+    ASSERT_NO_FATAL_FAILURE(makeScene(20));
+    ASSERT_EQ(runTool(MOVRA_CONVERT_PATH, sceneFile("clip.mvr") + " " + sceneFile("fr.png"), *scene_).status, 0);
   }
-  static void TearDownTestSuite() {
-    delete scene_;
-    scene_ = nullptr;
-  }
-  std::string file(const std::string& name) const { return dir_.file(name); }
-  static std::string sceneFile(const std::string& name) { return scene_->file(name); }
-  ToolRun movra(const std::string& arguments) { return runTool(MOVRA_PATH, arguments, dir_); }
-  json info(const std::string& movie) {
-    const ToolRun run = runTool(MOVRA_DUMP_PATH, "info \"" + movie + "\"", dir_);
-    EXPECT_EQ(run.status, 0) << run.err;
-    return json::parse(run.out, nullptr, false);
-  }
-
-  static TempDir* scene_;
-  TempDir dir_;
+  ToolRun movra(const std::string& arguments) { return runProgram(MOVRA_PATH, arguments); }
+  json info(const std::string& movie) { return infoOf(MOVRA_DUMP_PATH, movie); }
 };
-
-TempDir* MovraTest::scene_ = nullptr;
 
 TEST_F(MovraTest, RunFormWithAHintFileCompressesThePngSequence) {
   // The front end's hint file lies in the temporary folder and is gone after.
@@ -66,11 +34,10 @@ TEST_F(MovraTest, RunFormWithAHintFileCompressesThePngSequence) {
   zet::testing::writeFile(hints, "1,5,20000;11,20,,2,1");
   std::filesystem::create_directory(file("out dir"));
   const std::string out = file("out dir/clip.mvr");
-  const ToolRun run = runTool("TMPDIR=" + dir_.path().string() + " " + MOVRA_PATH,
-                              "\"" + sceneFile("fr??.png*0-19") + "\" \"" + out +
-                                  "\" /d400000 /m3.0 /l4 /p8 /@\"*" + hints + "\" /#4242",
-                              dir_);
-  ASSERT_EQ(run.status, 0) << run.err;
+  const ToolRun compressed = runProgram("TMPDIR=" + dir_.path().string() + " " + MOVRA_PATH,
+                                 "\"" + sceneFile("fr??.png*0-19") + "\" \"" + out +
+                                     "\" /d400000 /m3.0 /l4 /p8 /@\"*" + hints + "\" /#4242");
+  ASSERT_EQ(compressed.status, 0) << compressed.err;
   EXPECT_FALSE(std::filesystem::exists(hints));
   const json movie = info(out);
   EXPECT_EQ(movie["header"]["frames"], 20);
@@ -94,7 +61,7 @@ TEST_F(MovraTest, BatchFormKeepsTheSoundAndHalvesForTheScaleMode) {
   const json source = info(sceneFile("clip.mvr"))["tracks"][0];
   EXPECT_EQ(movie["tracks"][0]["sample_rate"], source["sample_rate"]);
   EXPECT_EQ(movie["tracks"][0]["output_bytes"], source["output_bytes"]);
-  const ToolRun sound = runTool(MOVRA_DUMP_PATH, "audio \"" + out + "\" 0 " + file("sound.pcm"), dir_);
+  const ToolRun sound = runProgram(MOVRA_DUMP_PATH, "audio \"" + out + "\" 0 " + file("sound.pcm"));
   ASSERT_EQ(sound.status, 0) << sound.err;
   // 20 frames at 30 per second of 16-bit mono 22050 Hz.
   EXPECT_EQ(std::filesystem::file_size(file("sound.pcm")), 20u * 22050 / 30 * 2);
@@ -125,11 +92,7 @@ TEST_F(MovraTest, FailuresAndRefusalsLeaveNothingBehind) {
   const ToolRun malformed = movra(sceneFile("clip.mvr") + " " + file("b.mvr") + " /@1,x");
   EXPECT_EQ(malformed.status, 2);
   EXPECT_NE(malformed.err.find("\"1,x\""), std::string::npos) << malformed.err;
-  EXPECT_EQ(std::filesystem::directory_iterator(dir_.path()) != std::filesystem::directory_iterator(), true);
-  for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
-    const std::string name = entry.path().filename();
-    EXPECT_TRUE(name == "kept.mvr" || name.starts_with("tool-std")) << name;
-  }
+  expectOnly({"kept.mvr"});
 }
 
 TEST_F(MovraTest, CtrlCCancelsAndKeepsTheExistingOutput) {
@@ -137,23 +100,10 @@ TEST_F(MovraTest, CtrlCCancelsAndKeepsTheExistingOutput) {
   zet::testing::writeFile(file("long.lst"), sceneFile("fr00.png") + " /L5000\n");
   const std::string out = file("out.mvr");
   zet::testing::writeFile(out, "earlier");
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    if (!freopen("/dev/null", "r", stdin) || !freopen(file("err.txt").c_str(), "w", stderr)) _exit(127);
-    execl(MOVRA_PATH, MOVRA_PATH, file("long.lst").c_str(), out.c_str(), "/o", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  // Wait until the temporary output exists: the encoder is running.
-  for (int wait = 0; wait < 1000 && !std::filesystem::exists(out + ".tmp"); ++wait) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  EXPECT_TRUE(std::filesystem::exists(out + ".tmp"));
-  kill(child, SIGINT);
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status)) << readFile(file("err.txt"));
-  EXPECT_EQ(WEXITSTATUS(status), 3) << readFile(file("err.txt"));
+  // The encoder is running once its temporary output exists.
+  const auto stopped = interruptOnceExists(MOVRA_PATH, {file("long.lst"), out, "/o"}, out + ".tmp");
+  EXPECT_TRUE(stopped.appeared);
+  EXPECT_EQ(stopped.status, 3) << stopped.err;
   EXPECT_EQ(readFile(out), "earlier");
   EXPECT_FALSE(std::filesystem::exists(out + ".tmp"));
 }

@@ -4,71 +4,31 @@
 // sequence, a WAV file and a flic, read back through media and sound input.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <signal.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <thread>
 
-#include "tests/support/temp_dir.h"
-#include "tests/support/tool_run.h"
+#include "tests/tools/common/tool_run_fixture.h"
 
 namespace {
 
 using nlohmann::json;
 using zet::testing::readFile;
-using zet::testing::runTool;
-using zet::testing::TempDir;
 using zet::testing::ToolRun;
 
 // The clip: 30 frames of 160x120 at 30 per second, with 16-bit mono sound.
 constexpr int kFrames = 30;
 
-class MovraconvTest : public ::testing::Test {
+class MovraconvTest : public zet::testing::ToolRunTest {
  protected:
   static void SetUpTestSuite() {
-    setenv("ZET_NO_GUI", "1", 1);
     setenv("ZET_AVI_CODEC", "DIB ", 1);
-    scene_ = new TempDir;
-    const auto in = [](const char* name) { return scene_->file(name); };
-    ASSERT_EQ(runTool(MOVRA_SAMPLE_PATH, "--frames 30 --size 160x120 " + in("clip.y4m") + " " + in("tone.wav"), *scene_)
-                  .status,
-              0);
-    ASSERT_EQ(runTool(MOVRA_COMPRESS_PATH, in("clip.y4m") + " " + in("clip.mvr") + " --wav " + in("tone.wav"), *scene_)
-                  .status,
-              0);
+    makeScene(kFrames);
   }
-  static void TearDownTestSuite() {
-    delete scene_;
-    scene_ = nullptr;
-  }
-  std::string file(const std::string& name) const { return dir_.file(name); }
-  static std::string clip() { return scene_->file("clip.mvr"); }
-  ToolRun movraconv(const std::string& arguments) { return runTool(MOVRACONV_PATH, arguments, dir_); }
-  json infoOf(const char* program, const std::string& name) {
-    const ToolRun run = runTool(program, "info \"" + name + "\"", dir_);
-    EXPECT_EQ(run.status, 0) << run.err;
-    return json::parse(run.out, nullptr, false);
-  }
-  // Nothing in the folder but the tool's captured streams and `kept`.
-  void expectOnly(const std::string& kept) {
-    for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
-      const std::string name = entry.path().filename();
-      EXPECT_TRUE(name == kept || name.starts_with("tool-std")) << name;
-    }
-  }
-
-  static TempDir* scene_;
-  TempDir dir_;
+  static std::string clip() { return sceneFile("clip.mvr"); }
+  ToolRun movraconv(const std::string& arguments) { return runProgram(MOVRACONV_PATH, arguments); }
 };
-
-TempDir* MovraconvTest::scene_ = nullptr;
 
 TEST_F(MovraconvTest, RunFormToAviKeepsPicturesAndSound) {
   std::filesystem::create_directory(file("out dir"));
@@ -117,7 +77,7 @@ TEST_F(MovraconvTest, SoundAloneToWav) {
   const int samples = infoOf(MOVRA_SOUND_PATH, clip())["length"].get<int>() / 2;
   EXPECT_EQ(sound["length"], samples / 2 * 2);
   EXPECT_EQ(std::filesystem::file_size(file("clip.wav")), 44u + samples / 2 * 2);
-  expectOnly("clip.wav");
+  expectOnly({"clip.wav"});
 }
 
 TEST_F(MovraconvTest, FlicTakesBuiltPalettes) {
@@ -127,7 +87,7 @@ TEST_F(MovraconvTest, FlicTakesBuiltPalettes) {
   EXPECT_EQ(pictures["frames"], 10);
   EXPECT_EQ(pictures["width"], 160);
   EXPECT_EQ(pictures["bits"], 8);
-  expectOnly("clip.flc");
+  expectOnly({"clip.flc"});
 }
 
 TEST_F(MovraconvTest, FailuresShowTheMessageAndLeaveNothing) {
@@ -150,7 +110,7 @@ TEST_F(MovraconvTest, FailuresShowTheMessageAndLeaveNothing) {
   const ToolRun bad = movraconv(clip() + " " + file("b.avi") + " /v");
   EXPECT_EQ(bad.status, 2);
   EXPECT_NE(bad.err.find("Usage: movraconv"), std::string::npos) << bad.err;
-  expectOnly("kept.avi");
+  expectOnly({"kept.avi"});
 }
 
 // Ctrl-C with standard input not a terminal: exit 3, the existing output as
@@ -166,30 +126,12 @@ TEST_F(MovraconvTest, CtrlCCancelsAndKeepsTheExistingOutput) {
   };
   for (const Case c : {Case{"out.avi", "out.avi", "out.avi.tmp"}, Case{"fr.tga", "fr0000.tga", "fr0001.tga.tmp"}}) {
     zet::testing::writeFile(file(c.existing), "earlier");
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      if (!freopen("/dev/null", "r", stdin) || !freopen(file("err.txt").c_str(), "w", stderr)) _exit(127);
-      execl(MOVRACONV_PATH, MOVRACONV_PATH, file("long.lst").c_str(), file(c.output).c_str(), "/o",
-            static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    for (int wait = 0; wait < 1000 && !std::filesystem::exists(file(c.temporary)); ++wait) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    EXPECT_TRUE(std::filesystem::exists(file(c.temporary))) << c.output;
-    kill(child, SIGINT);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status)) << readFile(file("err.txt"));
-    EXPECT_EQ(WEXITSTATUS(status), 3) << readFile(file("err.txt"));
+    const auto stopped =
+        interruptOnceExists(MOVRACONV_PATH, {file("long.lst"), file(c.output), "/o"}, file(c.temporary));
+    EXPECT_TRUE(stopped.appeared) << c.output;
+    EXPECT_EQ(stopped.status, 3) << c.output << ": " << stopped.err;
     EXPECT_EQ(readFile(file(c.existing)), "earlier") << c.output;
-    for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
-      const std::string name = entry.path().filename();
-      EXPECT_TRUE(name == c.existing || name == "still.png" || name == "long.lst" || name == "err.txt" ||
-                  name.starts_with("tool-std"))
-          << c.output << ": " << name << " left";
-    }
+    expectOnly({c.existing, "still.png", "long.lst"});
     std::filesystem::remove(file(c.existing));
   }
 }

@@ -2,89 +2,49 @@
 // removed from a house video made in the test, read back with movra-dump.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/support/media_fixtures.h"
-#include "tests/support/temp_dir.h"
-#include "tests/support/tool_run.h"
+#include "tests/tools/common/tool_run_fixture.h"
 
 namespace {
 
 using nlohmann::json;
 using zet::testing::readFile;
-using zet::testing::runTool;
-using zet::testing::TempDir;
 using zet::testing::ToolRun;
 
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
-class MovramixTest : public ::testing::Test {
+class MovramixTest : public zet::testing::ToolRunTest {
  protected:
   static void SetUpTestSuite() {
-    setenv("ZET_NO_GUI", "1", 1);
-    scene_ = new TempDir;
     // 20 frames of 160x120 at 30 per second with a 22050 Hz mono track (id 0).
-    const auto in = [](const char* name) { return scene_->file(name); };
-    ASSERT_EQ(runTool(MOVRA_SAMPLE_PATH, "--frames 20 --size 160x120 " + in("clip.y4m") + " " + in("tone.wav"), *scene_)
-                  .status,
-              0);
-    ASSERT_EQ(runTool(MOVRA_COMPRESS_PATH, in("clip.y4m") + " " + in("clip.mvr") + " --wav " + in("tone.wav"), *scene_)
-                  .status,
-              0);
+    makeScene(20);
     // A second of stereo at 44100 Hz, and a fifth of a second to loop.
-    zet::testing::writeWav(in("stereo.wav"), 44100, 2, 16, 1.0);
-    zet::testing::writeWav(in("short.wav"), 22050, 1, 16, 0.2);
+    zet::testing::writeWav(sceneFile("stereo.wav"), 44100, 2, 16, 1.0);
+    zet::testing::writeWav(sceneFile("short.wav"), 22050, 1, 16, 0.2);
   }
-  static void TearDownTestSuite() {
-    delete scene_;
-    scene_ = nullptr;
-  }
-  std::string file(const std::string& name) const { return dir_.file(name); }
-  static std::string sceneFile(const std::string& name) { return scene_->file(name); }
-  ToolRun movramix(const std::string& arguments) { return runTool(MOVRAMIX_PATH, arguments, dir_); }
-  json info(const std::string& movie) {
-    const ToolRun run = runTool(MOVRA_DUMP_PATH, "info " + quoted(movie), dir_);
-    EXPECT_EQ(run.status, 0) << run.err;
-    return json::parse(run.out, nullptr, false);
-  }
+  ToolRun movramix(const std::string& arguments) { return runProgram(MOVRAMIX_PATH, arguments); }
+  json info(const std::string& movie) { return infoOf(MOVRA_DUMP_PATH, movie); }
   // The decoded samples of the track at `index`.
   std::vector<std::int16_t> samples(const std::string& movie, int index) {
     const std::string pcm = file("track.pcm");
     std::filesystem::remove(pcm);
-    const ToolRun run = runTool(MOVRA_DUMP_PATH, "audio " + quoted(movie) + " " + std::to_string(index) + " " + pcm, dir_);
-    EXPECT_EQ(run.status, 0) << run.err;
+    const ToolRun dumped =
+        runProgram(MOVRA_DUMP_PATH, "audio " + quoted(movie) + " " + std::to_string(index) + " " + pcm);
+    EXPECT_EQ(dumped.status, 0) << dumped.err;
     const std::string bytes = readFile(pcm);
     std::vector<std::int16_t> values(bytes.size() / 2);
     std::memcpy(values.data(), bytes.data(), values.size() * 2);
     return values;
   }
-  // Nothing but these outputs is left in the folder: no temporary file.
-  void expectOnlyOutputs(const std::vector<std::string>& names) {
-    for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
-      const std::string name = entry.path().filename();
-      if (name.starts_with("tool-std") || name == "track.pcm") continue;
-      EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
-    }
-  }
-
-  static TempDir* scene_;
-  TempDir dir_;
 };
-
-TempDir* MovramixTest::scene_ = nullptr;
 
 double meanMagnitude(const std::vector<std::int16_t>& values, std::size_t first, std::size_t count) {
   double sum = 0;
@@ -119,7 +79,7 @@ TEST_F(MovramixTest, MixesANewTrackInThenReplacesIt) {
   EXPECT_EQ(movie["tracks"][1]["sample_rate"], 22050);
   EXPECT_EQ(movie["tracks"][1]["channels"], 1);
   EXPECT_EQ(movie["tracks"][1]["bits"], 8);
-  expectOnlyOutputs({"mixed clip.mvr", "replaced.mvr"});
+  expectOnly({"mixed clip.mvr", "replaced.mvr", "track.pcm"});
 }
 
 TEST_F(MovramixTest, ADashRemovesTheTrackIntoTheInputsOwnName) {
@@ -142,7 +102,7 @@ TEST_F(MovramixTest, ADashRemovesTheTrackIntoTheInputsOwnName) {
   run = movramix(own + " " + sceneFile("stereo.wav") + " " + own + " /o");
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(info(own)["tracks"][0]["sample_rate"], 44100);
-  expectOnlyOutputs({"own.mvr"});
+  expectOnly({"own.mvr"});
 }
 
 TEST_F(MovramixTest, LoopAndDelayShapeTheNewSound) {
@@ -176,38 +136,20 @@ TEST_F(MovramixTest, FailuresAndRefusalsLeaveNothingBehind) {
   const ToolRun nonSound = movramix(sceneFile("clip.mvr") + " " + sceneFile("short.wav") + " " + file("c.mvr") + " /y5");
   EXPECT_EQ(nonSound.status, 2);
   EXPECT_NE(nonSound.err.find("non-sound"), std::string::npos) << nonSound.err;
-  expectOnlyOutputs({});
+  expectOnly({});
 }
 
 TEST_F(MovramixTest, CtrlCCancelsAndKeepsTheExistingOutput) {
   // 2000 small frames with the tone looped under them: the mix lasts far
   // longer than the signal takes to arrive.
-  ASSERT_EQ(runTool(MOVRA_SAMPLE_PATH, "--frames 2000 --size 32x24 " + file("long.y4m") + " " + file("long.wav"), dir_)
-                .status,
-            0);
-  ASSERT_EQ(runTool(MOVRA_COMPRESS_PATH, file("long.y4m") + " " + file("long.mvr"), dir_).status, 0);
+  ASSERT_NO_FATAL_FAILURE(zet::testing::makeSceneClip(dir_, "long", 2000, "32x24", false));
   const std::string out = file("out.mvr");
   zet::testing::writeFile(out, "earlier");
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    if (!freopen("/dev/null", "r", stdin) || !freopen(file("err.txt").c_str(), "w", stderr)) _exit(127);
-    const std::string movie = file("long.mvr");
-    const std::string sound = sceneFile("short.wav");
-    execl(MOVRAMIX_PATH, MOVRAMIX_PATH, movie.c_str(), sound.c_str(), out.c_str(), "/o", "/p",
-          static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  // The temporary output exists once the mix is running.
-  for (int wait = 0; wait < 5000 && !std::filesystem::exists(out + ".tmp"); ++wait) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  EXPECT_TRUE(std::filesystem::exists(out + ".tmp"));
-  kill(child, SIGINT);
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status)) << readFile(file("err.txt"));
-  EXPECT_EQ(WEXITSTATUS(status), 3) << readFile(file("err.txt"));
+  // The mix is running once its temporary output exists.
+  const auto stopped =
+      interruptOnceExists(MOVRAMIX_PATH, {file("long.mvr"), sceneFile("short.wav"), out, "/o", "/p"}, out + ".tmp");
+  EXPECT_TRUE(stopped.appeared);
+  EXPECT_EQ(stopped.status, 3) << stopped.err;
   EXPECT_EQ(readFile(out), "earlier");
   EXPECT_FALSE(std::filesystem::exists(out + ".tmp"));
 }

@@ -10,8 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/support/media_fixtures.h"
-#include "tests/support/temp_dir.h"
-#include "tests/support/tool_run.h"
+#include "tests/tools/common/tool_run_fixture.h"
 #include "tests/zetutil/media/still/still_test_support.h"
 #include "zetutil/media/still/png.h"
 
@@ -29,31 +28,22 @@ const char* const kRecordFields[] = {
     "scaled_height", "bits",          "frame_bytes", "file_size",    "source_frames", "last_frame",
     "palette_changed"};
 
-class ZetInfoTest : public ::testing::Test {
+class ZetInfoTest : public zet::testing::ToolRunTest {
  protected:
-  // No window, whatever display the test runs under.
-  void SetUp() override { setenv("ZET_NO_GUI", "1", 1); }
-
-  ToolRun info(const std::string& arguments) { return zet::testing::runTool(ZETINFO_PATH, arguments, dir_); }
-
-  std::string file(const std::string& name) const { return dir_.file(name); }
-
-  zet::testing::TempDir dir_;
+  ToolRun info(const std::string& arguments) { return runProgram(ZETINFO_PATH, arguments); }
 };
 
 TEST_F(ZetInfoTest, JsonOfAHouseVideoFileWithSound) {
   zet::testing::writeY4m(file("in.y4m"), 32, 16, 10, "420jpeg", "10:1");
   zet::testing::writeWav(file("in.wav"), 22050, 2, 16, 1.0);
   const std::string movie = file("clip one.mvr");
-  ASSERT_EQ(zet::testing::runTool(MOVRA_COMPRESS_PATH, "--quiet --wav " + file("in.wav") + " " + file("in.y4m") +
-                                                           " '" + movie + "'",
-                                  dir_)
-                .status,
-            0);
+  const ToolRun compressed =
+      runProgram(MOVRA_COMPRESS_PATH, "--quiet --wav " + file("in.wav") + " " + file("in.y4m") + " '" + movie + "'");
+  ASSERT_EQ(compressed.status, 0) << compressed.err;
 
-  const ToolRun run = info("'/#4242' '" + movie + "' --json");
-  ASSERT_EQ(run.status, 0) << run.err;
-  const Json report = Json::parse(run.out);
+  const ToolRun reported = info("'/#4242' '" + movie + "' --json");
+  ASSERT_EQ(reported.status, 0) << reported.err;
+  const Json report = Json::parse(reported.out);
   std::vector<std::string> keys;
   for (const auto& item : report.items()) keys.push_back(item.key());
   std::vector<std::string> expected(std::begin(kRecordFields), std::end(kRecordFields));
@@ -67,7 +57,7 @@ TEST_F(ZetInfoTest, JsonOfAHouseVideoFileWithSound) {
   EXPECT_EQ(report["size"], std::filesystem::file_size(movie));
   EXPECT_EQ(report["sound"], Json({{"rate", 22050}, {"bits", 16}, {"channels", 2}, {"bytes", 88200}}));
 
-  const ToolRun dump = zet::testing::runTool(MOVRA_DUMP_PATH, "info '" + movie + "'", dir_);
+  const ToolRun dump = runProgram(MOVRA_DUMP_PATH, "info '" + movie + "'");
   ASSERT_EQ(dump.status, 0) << dump.err;
   EXPECT_EQ(report["movra"], Json::parse(dump.out));
 
