@@ -29,7 +29,8 @@ class JobRunner {
   // reason it could not start.
   virtual bool start(const BatchJob& job, const BatchCommand& command, std::string& host, std::string& error) = 0;
   // What the running jobs wrote, and which ended, since the last call; waits
-  // up to `timeoutMilliseconds` when there is nothing yet.
+  // up to `timeoutMilliseconds` when there is nothing yet (also with no job
+  // running, so that an idle editor's loop does not spin).
   virtual std::vector<RunnerReport> poll(int timeoutMilliseconds) = 0;
   // Ends the job; its end is reported by a later poll.
   virtual void cancel(std::uint64_t job) = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/clock.h"
+#include "platform/file.h"
 
 namespace batch {
 namespace {
@@ -39,7 +40,7 @@ bool LocalRunner::start(const BatchJob& job, const BatchCommand& command, std::s
   options.processorCount = slots_.threadsPerJob;
   auto process = platform::ChildProcess::start(options, error);
   if (!process) return false;
-  running_[job.id] = {slot, std::move(process)};
+  running_[job.id] = {slot, std::move(process), command.output};
   host = "local";
   return true;
 }
@@ -53,6 +54,9 @@ std::vector<RunnerReport> LocalRunner::collect() {
     const std::optional<int> status = process.exitStatus();
     RunnerReport report{entry->first, process.takeOutput(), status.has_value(), status.value_or(0)};
     if (!report.output.empty() || report.ended) reports.push_back(std::move(report));
+    if (status && entry->second.killed && entry->second.output) {
+      platform::deleteFile((*entry->second.output + ".tmp").c_str());
+    }
     entry = status ? running_.erase(entry) : std::next(entry);
   }
   return reports;
@@ -62,14 +66,17 @@ std::vector<RunnerReport> LocalRunner::poll(int timeoutMilliseconds) {
   const std::uint32_t start = platform::systemTickMilliseconds();
   for (;;) {
     std::vector<RunnerReport> reports = collect();
-    if (!reports.empty() || running_.empty()) return reports;
+    if (!reports.empty()) return reports;
     if (static_cast<int>(platform::systemTickMilliseconds() - start) >= timeoutMilliseconds) return reports;
     platform::sleepMilliseconds(kPollMilliseconds);
   }
 }
 
 void LocalRunner::cancel(std::uint64_t job) {
-  if (const auto found = running_.find(job); found != running_.end()) found->second.process->kill();
+  if (const auto found = running_.find(job); found != running_.end()) {
+    found->second.killed = true;
+    found->second.process->kill();
+  }
 }
 
 }  // namespace batch

@@ -6,11 +6,18 @@
 // `threadsPerJob` processors of its own, and a job runs on its slot's. By
 // default a job gets one processor and there are as many slots as
 // processors, which suits a queue of independent files best.
+//
+// A cancelled job is killed outright: the tools take an interrupt as the
+// user's Cancel, whose question nobody answers here. They write their output
+// under its name plus ".tmp" and rename it at the end, so a killed job
+// leaves no file under the final name; the runner removes the temporary
+// one it leaves.
 #pragma once
 
 #include <cstddef>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +50,8 @@ class LocalRunner final : public JobRunner {
   struct Running {
     unsigned slot;
     std::unique_ptr<platform::ChildProcess> process;
+    std::optional<std::string> output;
+    bool killed = false;
   };
 
   std::vector<RunnerReport> collect();

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -22,7 +23,8 @@ using Clock = std::chrono::steady_clock;
 class LocalRunnerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    addProgram("movra", "echo \"$PWD $ZET_NO_GUI\"; echo 'Compressing frame 1 of 2'; exec sleep 30");
+    // Like the tools, it writes its output under a temporary name first.
+    addProgram("movra", "echo \"$PWD $ZET_NO_GUI\"; : > \"$2.tmp\"; echo 'Compressing frame 1 of 2'; exec sleep 30");
     addProgram("movraconv", "echo 'Converter - '\"$2\"; echo \"error: cannot read $1\" >&2; exit 4");
     queue_.addText("cd " + dir_.path().string());
   }
@@ -81,6 +83,7 @@ TEST_F(LocalRunnerTest, PausedQueueStartsNothingThenJobsRunFailAndAreCancelled) 
   EXPECT_TRUE(scheduler_.cancel(running.id));
   ASSERT_TRUE(stepUntil([&] { return stateOf(0) == JobState::Cancelled; }));
   EXPECT_LT(Clock::now() - cancelled, std::chrono::seconds(5));
+  EXPECT_FALSE(std::filesystem::exists(dir_.file("long.mvr.tmp")));
 
   queue_.setPaused(false);
   ASSERT_TRUE(stepUntil([&] { return queue_.idle(); }));
