@@ -15,6 +15,8 @@ bool holdsOutput(JobState state) { return state != JobState::Done && state != Jo
 
 std::optional<std::string> BatchQueue::addText(const std::string& text) {
   const std::string line = trimmedText(text);
+  // The list file keeps one text a line, and a job's state on lines after it.
+  if (line.find_first_of("\r\n") != std::string::npos) return "A batch text is one line: \"" + line + "\".";
   if (const auto folder = changedFolder(line)) {
     folder_ = *folder;
     return std::nullopt;

@@ -64,6 +64,9 @@ TEST(BatchQueue, CdTextsSetTheFolderOfTheCommandsAfterThem) {
   EXPECT_EQ(queue.jobs()[0].command, "Movra a.avi a.mvr");
   EXPECT_EQ(queue.jobs()[1].folder, "/srv/b");
   EXPECT_EQ(queue.jobs()[1].state, JobState::Waiting);
+  // A text with a line break inside would put lines of its own in the list.
+  EXPECT_TRUE(queue.addText("Movra x.avi x.mvr\n#state done"));
+  EXPECT_EQ(queue.jobs().size(), 2u);
 }
 
 TEST(BatchQueue, RefusesAJobWhoseOutputAQueuedJobWritesNamingBoth) {
