@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "movramake/intake/decoder_matched_colour.h"
 #include "movramake/pipeline/processor_count.h"
 #include "movramake/pipeline/worker_pool.h"
 
@@ -22,13 +23,43 @@ Pixel pixelAt(const std::uint8_t* row, std::uint32_t column) {
   return {p[0], p[1], p[2], p[3]};
 }
 
-std::uint8_t lumaOf(const Pixel& p) {
+// The text's conversion: the format's studio-range formulas, truncated.
+std::uint8_t textLuma(const Pixel& p) {
   return static_cast<std::uint8_t>(16 + (263 * p.red + 516 * p.green + 100 * p.blue) / 1024);
 }
 
 // Both chroma values of a 2 x 2 cell come from its sums; C++ division
 // truncates toward zero, as the format's converter expects.
-std::uint8_t chromaOf(int weighted) { return static_cast<std::uint8_t>(128 + weighted / 4096); }
+std::uint8_t textChroma(int weighted) { return static_cast<std::uint8_t>(128 + weighted / 4096); }
+
+// One 2 x 2 cell under each conversion: chroma(...) is called first when
+// the movie has chroma, then luma(i) for each pixel; grey(i) for a grey
+// movie.
+struct TextCell {
+  Pixel p[4];
+  std::uint8_t luma(unsigned i) const { return textLuma(p[i]); }
+  std::uint8_t grey(unsigned i) const { return textLuma(p[i]); }
+  void chroma(int reds, int greens, int blues, std::uint8_t& cr, std::uint8_t& cb) const {
+    cr = textChroma(450 * reds - 377 * greens - 73 * blues);
+    cb = textChroma(450 * blues - 298 * greens - 152 * reds);
+  }
+};
+
+// The tuned mode's conversion: values chosen by what the decoder makes of
+// them.
+struct MatchedCell {
+  Pixel p[4];
+  CellValues values;
+  std::uint8_t luma(unsigned i) const { return values.luma[i]; }
+  std::uint8_t grey(unsigned i) const { return matchedGrey(p[i].red, p[i].green, p[i].blue); }
+  void chroma(int, int, int, std::uint8_t& cr, std::uint8_t& cb) {
+    values = matchCell({{p[0].red, p[1].red, p[2].red, p[3].red},
+                        {p[0].green, p[1].green, p[2].green, p[3].green},
+                        {p[0].blue, p[1].blue, p[2].blue, p[3].blue}});
+    cr = values.cr;
+    cb = values.cb;
+  }
+};
 
 void padRow(std::uint8_t* row, std::uint32_t used, std::uint32_t padded) {
   std::memset(row + used, row[used - 1], padded - used);
@@ -44,6 +75,7 @@ void copyLastRowDown(std::uint8_t* plane, std::uint32_t rowBytes, std::uint32_t 
 
 // Converts the row pairs first .. last - 1: each pair writes only its own
 // rows of every plane.
+template <typename Cell>
 void convertRowPairs(const std::uint8_t* pixels, const PictureLayout& layout, const FramePlanes& out,
                      std::uint32_t first, std::uint32_t last) {
   const PlaneGeometry& g = layout.planes;
@@ -68,24 +100,30 @@ void convertRowPairs(const std::uint8_t* pixels, const PictureLayout& layout, co
     for (std::uint32_t cell = 0; cell < chromaColumns; ++cell) {
       const std::uint32_t left = cell * 2;
       const std::uint32_t right = std::min(left + 1, layout.width - 1);
-      const Pixel p0 = pixelAt(topRow, left), p1 = pixelAt(topRow, right);
-      const Pixel p2 = pixelAt(bottomRow, left), p3 = pixelAt(bottomRow, right);
-      lumaTop[left] = lumaOf(p0);
-      lumaTop[right] = lumaOf(p1);
-      lumaBottom[left] = lumaOf(p2);
-      lumaBottom[right] = lumaOf(p3);
-      if (alpha) {
-        alphaTop[left] = static_cast<std::uint8_t>(p0.alpha);
-        alphaTop[right] = static_cast<std::uint8_t>(p1.alpha);
-        alphaBottom[left] = static_cast<std::uint8_t>(p2.alpha);
-        alphaBottom[right] = static_cast<std::uint8_t>(p3.alpha);
-      }
+      Cell c{};
+      c.p[0] = pixelAt(topRow, left);
+      c.p[1] = pixelAt(topRow, right);
+      c.p[2] = pixelAt(bottomRow, left);
+      c.p[3] = pixelAt(bottomRow, right);
+      const Pixel(&p)[4] = c.p;
       if (cr) {
-        const int reds = p0.red + p1.red + p2.red + p3.red;
-        const int greens = p0.green + p1.green + p2.green + p3.green;
-        const int blues = p0.blue + p1.blue + p2.blue + p3.blue;
-        crRow[cell] = chromaOf(450 * reds - 377 * greens - 73 * blues);
-        cbRow[cell] = chromaOf(450 * blues - 298 * greens - 152 * reds);
+        c.chroma(p[0].red + p[1].red + p[2].red + p[3].red, p[0].green + p[1].green + p[2].green + p[3].green,
+                 p[0].blue + p[1].blue + p[2].blue + p[3].blue, crRow[cell], cbRow[cell]);
+        lumaTop[left] = c.luma(0);
+        lumaTop[right] = c.luma(1);
+        lumaBottom[left] = c.luma(2);
+        lumaBottom[right] = c.luma(3);
+      } else {
+        lumaTop[left] = c.grey(0);
+        lumaTop[right] = c.grey(1);
+        lumaBottom[left] = c.grey(2);
+        lumaBottom[right] = c.grey(3);
+      }
+      if (alpha) {
+        alphaTop[left] = static_cast<std::uint8_t>(p[0].alpha);
+        alphaTop[right] = static_cast<std::uint8_t>(p[1].alpha);
+        alphaBottom[left] = static_cast<std::uint8_t>(p[2].alpha);
+        alphaBottom[right] = static_cast<std::uint8_t>(p[3].alpha);
       }
     }
     padRow(lumaTop, layout.width, g.lumaWidth);
@@ -108,7 +146,12 @@ void takePicture(const std::uint8_t* pixels, const PictureLayout& layout, const 
   const std::uint32_t chromaRows = (layout.height + 1) / 2;
   const std::uint32_t bands = (chromaRows + kPairsPerBand - 1) / kPairsPerBand;
   runParallel(bands, processorCount(), [&](std::uint32_t band) {
-    convertRowPairs(pixels, layout, out, band * kPairsPerBand, std::min(chromaRows, (band + 1) * kPairsPerBand));
+    const std::uint32_t first = band * kPairsPerBand, last = std::min(chromaRows, (band + 1) * kPairsPerBand);
+    if (layout.matchDecoder) {
+      convertRowPairs<MatchedCell>(pixels, layout, out, first, last);
+    } else {
+      convertRowPairs<TextCell>(pixels, layout, out, first, last);
+    }
   });
 
   std::uint8_t* luma = out.plane[kLuma];

@@ -17,6 +17,9 @@ struct PictureLayout {
   std::uint32_t height = 0;
   std::ptrdiff_t pitch = 0;  // bytes from one row to the next; negative for bottom-up
   PlaneGeometry planes;
+  // Chooses each value by the colour the decoder makes of it (the tuned
+  // mode) rather than by the format's formulas.
+  bool matchDecoder = false;
 };
 
 // Fills the planes present in `out` (chroma and alpha may be null).

@@ -31,7 +31,7 @@ void putVideo(Encoder& encoder, const PictureRequest& request) {
 
   WindowSlot& slot = encoder.slots[encoder.buffered];
   const EncoderSettings& s = encoder.settings;
-  takePicture(request.pixels, PictureLayout{s.width, s.height, s.pitch, s.planes}, slot.source);
+  takePicture(request.pixels, PictureLayout{s.width, s.height, s.pitch, s.planes, s.tuning.tuned}, slot.source);
   slot.targetBytes = request.targetBytes;
   slot.maximumBytes = request.maximumBytes;
   slot.key = isKeyFrame(encoder, request.keyRequested);

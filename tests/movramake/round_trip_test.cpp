@@ -2,12 +2,16 @@
 // exactly the pictures the encoder itself rebuilt as its references.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "movramake/api/encoder_handle.h"
+#include "movramake/api/tuning.h"
 #include "zetutil/movra/format/movra_format.h"
 #include "zetutil/movra/reader/movra_reader.h"
 #include "zetutil/movra/sound/movra_track.h"
@@ -51,7 +55,25 @@ struct MovieCase {
   std::uint32_t width, height, frames, pictureCode, window, keyInterval;
 };
 
-class RoundTrip : public ::testing::TestWithParam<MovieCase> {};
+// The tuned mode at each effort, and the text's decisions.
+std::vector<std::uint32_t> everyTuning() {
+  std::vector<std::uint32_t> words{kMovraTuningText};
+  for (std::uint32_t effort = 1; effort <= kMaxTuningEffort; ++effort) {
+    words.push_back(kMovraTuningTuned | effort << kMovraTuningEffortShift);
+  }
+  return words;
+}
+
+// Sets the process's tuning for one test and restores the text's decisions.
+class TuningScope {
+ public:
+  explicit TuningScope(std::uint32_t word) { MovraMakeSetTuning(word); }
+  ~TuningScope() { MovraMakeSetTuning(kMovraTuningText); }
+  TuningScope(const TuningScope&) = delete;
+  TuningScope& operator=(const TuningScope&) = delete;
+};
+
+class RoundTrip : public ::testing::TestWithParam<std::tuple<MovieCase, std::uint32_t>> {};
 
 std::vector<std::uint8_t> decodedPlane(const zet::MovraReader& reader, unsigned plane, std::uint32_t width,
                                        std::uint32_t height) {
@@ -68,7 +90,8 @@ std::vector<std::uint8_t> decodedPlane(const zet::MovraReader& reader, unsigned 
 }
 
 TEST_P(RoundTrip, DecodesToTheEncodersOwnReconstruction) {
-  const MovieCase& movie = GetParam();
+  const auto& [movie, tuning] = GetParam();
+  const TuningScope tuned(tuning);
   zet::testing::TempDir dir;
   const std::string name = dir.file("movie.mvr");
   Capture captured;
@@ -108,10 +131,70 @@ TEST_P(RoundTrip, DecodesToTheEncodersOwnReconstruction) {
 
 INSTANTIATE_TEST_SUITE_P(
     Movies, RoundTrip,
-    ::testing::Values(MovieCase{"colour", 64, 48, 6, 0, 3, 0}, MovieCase{"grey", 48, 32, 4, 100, 2, 0},
-                      MovieCase{"alpha", 40, 24, 4, 1000, 2, 3}, MovieCase{"greyAlpha", 32, 32, 3, 1100, 8, 0},
-                      MovieCase{"oddSize", 33, 17, 5, 0, 4, 2}, MovieCase{"scaleMode4", 50, 30, 3, 4, 2, 0}),
-    [](const ::testing::TestParamInfo<MovieCase>& movieInfo) { return std::string(movieInfo.param.what); });
+    ::testing::Combine(
+        ::testing::Values(MovieCase{"colour", 64, 48, 6, 0, 3, 0}, MovieCase{"grey", 48, 32, 4, 100, 2, 0},
+                          MovieCase{"alpha", 40, 24, 4, 1000, 2, 3}, MovieCase{"greyAlpha", 32, 32, 3, 1100, 8, 0},
+                          MovieCase{"oddSize", 33, 17, 5, 0, 4, 2}, MovieCase{"scaleMode4", 50, 30, 3, 4, 2, 0}),
+        ::testing::ValuesIn(everyTuning())),
+    [](const ::testing::TestParamInfo<std::tuple<MovieCase, std::uint32_t>>& movieInfo) {
+      const std::uint32_t tuning = std::get<1>(movieInfo.param);
+      return std::string(std::get<0>(movieInfo.param).what) +
+             (tuning == kMovraTuningText ? "Text" : "TunedEffort" + std::to_string(tuning >> kMovraTuningEffortShift));
+    });
+
+// A flat field of one colour, coded in the tuned mode with bytes to spare,
+// decodes to 32-bit pixels within one step of the source in every channel:
+// the intake allows for the decoder's truncating conversion. (The text's
+// formulas truncate too, and come back up to three steps low.)
+TEST(TunedColour, FlatFieldsOfGreysAndPrimariesComeBackWithinOneStep) {
+  constexpr std::uint32_t kSide = 16;
+  struct Colour {
+    std::uint8_t red, green, blue;
+  };
+  std::vector<Colour> colours;
+  for (int level = 0; level <= 256; level += 16) {
+    const auto grey = static_cast<std::uint8_t>(std::min(level, 255));
+    colours.push_back({grey, grey, grey});
+  }
+  for (const Colour primary : {Colour{255, 0, 0}, Colour{0, 255, 0}, Colour{0, 0, 255}, Colour{255, 255, 0},
+                               Colour{0, 255, 255}, Colour{255, 0, 255}}) {
+    colours.push_back(primary);
+  }
+  const TuningScope tuned(kMovraTuningTuned);
+  zet::testing::TempDir dir;
+  for (const std::uint32_t pictureCode : {0u, 100u}) {
+    for (const Colour colour : colours) {
+      const std::string name = dir.file("flat.mvr");
+      std::vector<std::uint8_t> picture(kSide * kSide * 4);
+      for (std::size_t i = 0; i < picture.size(); i += 4) {
+        picture[i] = colour.blue, picture[i + 1] = colour.green, picture[i + 2] = colour.red, picture[i + 3] = 255;
+      }
+      MovraMakeHandle handle =
+          MovraMake(name.c_str(), kSide * 4, kSide, kSide, 1, 0, pictureCode, 15, 1, 0, nullptr, 2, nullptr);
+      ASSERT_NE(handle, nullptr);
+      MovraMakePutVideo(handle, 4000, 8000, 1, picture.data());
+      ASSERT_GT(MovraMakeClose(handle, 0), 0u);
+
+      zet::MovraReader* reader = zet::MovraReaderOpen(name.c_str(), 0x08004000);
+      ASSERT_NE(reader, nullptr);
+      ASSERT_EQ(zet::MovraReaderDecode(reader), 0u);
+      std::vector<std::uint8_t> decoded(picture.size());
+      zet::MovraReaderBlit(reader, decoded.data(), kSide * 4, kSide, 0, 0, zet::kBlitFormat32);
+      zet::MovraReaderClose(reader);
+      // A grey movie shows the source's luma.
+      const int luma = static_cast<int>(std::lround(0.299 * colour.red + 0.587 * colour.green + 0.114 * colour.blue));
+      const int wanted[3] = {pictureCode ? luma : colour.blue, pictureCode ? luma : colour.green,
+                             pictureCode ? luma : colour.red};
+      for (std::size_t i = 0; i < decoded.size(); i += 4) {
+        for (unsigned c = 0; c < 3; ++c) {
+          ASSERT_LE(std::abs(decoded[i + c] - wanted[c]), 1)
+              << "R, G, B " << int{colour.red} << ", " << int{colour.green} << ", " << int{colour.blue}
+              << " picture code " << pictureCode << " channel " << 2 - c << " pixel " << i / 4;
+        }
+      }
+    }
+  }
+}
 
 }  // namespace
 }  // namespace movra
