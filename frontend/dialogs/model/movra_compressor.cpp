@@ -3,8 +3,8 @@
 namespace frontend::dialogs {
 
 MovraCompressorModel::MovraCompressorModel(CompressorJob compressorJob, std::string* storedSwitches)
-    : job(std::move(compressorJob)), stored_(storedSwitches) {
-  decode(stored_.opened());
+    : CompressorModel(std::move(compressorJob), storedSwitches) {
+  decode(opened());
 }
 
 void MovraCompressorModel::decode(const std::string& switches) {
@@ -73,26 +73,8 @@ std::string MovraCompressorModel::encode() const {
   return switches;
 }
 
-MovraCompressorModel::Outcome MovraCompressorModel::run(DialogServices& services) {
-  if (!job.runEnabled() || !job.check(services.tools.boxes)) return Outcome::StayOpen;
-  const std::string switches = encode();
-  stored_.store(switches);
-  job.run(switches, services);
-  return Outcome::Close;
-}
-
-MovraCompressorModel::Outcome MovraCompressorModel::sendBatch(DialogServices& services) {
-  if (!job.check(services.tools.boxes)) return Outcome::StayOpen;
-  const std::string switches = encode();
-  stored_.store(switches);
-  job.sendBatch(switches, services);
-  return Outcome::Close;
-}
-
-void MovraCompressorModel::cancel() { stored_.store(encode()); }
-
 void MovraCompressorModel::defaults() {
-  stored_.store("");
+  store("");
   job.hint.clear();
   controls.perCent = false;
   controls.soundFormat.clear();

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "frontend/dialogs/model/compressor_controls.h"
-#include "frontend/dialogs/model/compressor_job.h"
+#include "frontend/dialogs/model/compressor_model.h"
 
 namespace frontend::dialogs {
 
@@ -41,16 +41,15 @@ struct MovraCompressorControls {
   ExclusiveGroup soundFormat;
 };
 
-class MovraCompressorModel {
+class MovraCompressorModel final : public CompressorModel {
  public:
   // Decodes the stored switches.
   MovraCompressorModel(CompressorJob job, std::string* storedSwitches);
 
   MovraCompressorControls controls;
-  CompressorJob job;
 
-  void decode(const std::string& switches);
-  std::string encode() const;
+  void decode(const std::string& switches) override;
+  std::string encode() const override;
 
   bool dataRateEnabled() const { return !controls.perCent; }
   bool percentageEnabled() const { return controls.perCent; }
@@ -59,15 +58,7 @@ class MovraCompressorModel {
   // The level box, the rate box, the four formats and their labels.
   bool audioControlsEnabled() const { return controls.audio; }
 
-  enum class Outcome { StayOpen, Close };
-  Outcome run(DialogServices& services);
-  Outcome sendBatch(DialogServices& services);
-  // "&Cancel" and the close box.
-  void cancel();
-  void defaults();
-
- private:
-  StoredSwitches stored_;
+  void defaults() override;
 };
 
 }  // namespace frontend::dialogs

@@ -22,8 +22,8 @@ int eightBitInputOf(int remainder) { return remainder == 2 ? 1 : remainder == 3 
 }  // namespace
 
 PelkoCompressorModel::PelkoCompressorModel(CompressorJob compressorJob, std::string* storedSwitches)
-    : job(std::move(compressorJob)), stored_(storedSwitches) {
-  decode(stored_.opened());
+    : CompressorModel(std::move(compressorJob), storedSwitches) {
+  decode(opened());
 }
 
 void PelkoCompressorModel::decode(const std::string& switches) {
@@ -138,26 +138,8 @@ bool PelkoCompressorModel::check(MessageBoxes& boxes) const {
   return true;
 }
 
-PelkoCompressorModel::Outcome PelkoCompressorModel::run(DialogServices& services) {
-  if (!job.runEnabled() || !check(services.tools.boxes)) return Outcome::StayOpen;
-  const std::string switches = encode();
-  stored_.store(switches);
-  job.run(switches, services);
-  return Outcome::Close;
-}
-
-PelkoCompressorModel::Outcome PelkoCompressorModel::sendBatch(DialogServices& services) {
-  if (!check(services.tools.boxes)) return Outcome::StayOpen;
-  const std::string switches = encode();
-  stored_.store(switches);
-  job.sendBatch(switches, services);
-  return Outcome::Close;
-}
-
-void PelkoCompressorModel::cancel() { stored_.store(encode()); }
-
 void PelkoCompressorModel::defaults() {
-  stored_.store(kPelkoDefaultSwitches);
+  store(kPelkoDefaultSwitches);
   job.hint.clear();
   controls.dataRate = DataRate::Bytes;
   controls.doubling.clear();

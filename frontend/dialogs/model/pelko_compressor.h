@@ -5,7 +5,7 @@
 #include <string>
 
 #include "frontend/dialogs/model/compressor_controls.h"
-#include "frontend/dialogs/model/compressor_job.h"
+#include "frontend/dialogs/model/compressor_model.h"
 
 namespace frontend::dialogs {
 
@@ -55,16 +55,15 @@ struct PelkoCompressorControls {
   bool ringFrame = false;  // "Ring frame?": shown, carried by no switch
 };
 
-class PelkoCompressorModel {
+class PelkoCompressorModel final : public CompressorModel {
  public:
   // Decodes the stored switches.
   PelkoCompressorModel(CompressorJob job, std::string* storedSwitches);
 
   PelkoCompressorControls controls;
-  CompressorJob job;
 
-  void decode(const std::string& switches);
-  std::string encode() const;
+  void decode(const std::string& switches) override;
+  std::string encode() const override;
 
   bool bytesEnabled() const { return controls.dataRate == PelkoCompressorControls::DataRate::Bytes; }
   bool percentageEnabled() const { return controls.dataRate == PelkoCompressorControls::DataRate::PerCent; }
@@ -78,17 +77,11 @@ class PelkoCompressorModel {
   // The palette "...": ChooseOpenNames with filter 2.
   void browsePalette(FileChoosers& choosers, const std::string& path);
 
-  enum class Outcome { StayOpen, Close };
-  Outcome run(DialogServices& services);
-  Outcome sendBatch(DialogServices& services);
-  // "&Cancel" and the close box.
-  void cancel();
-  void defaults();
+  void defaults() override;
 
  private:
-  bool check(MessageBoxes& boxes) const;
-
-  StoredSwitches stored_;
+  // The job's checks, then the palette file's name.
+  bool check(MessageBoxes& boxes) const override;
 };
 
 }  // namespace frontend::dialogs
