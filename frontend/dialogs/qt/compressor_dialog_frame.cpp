@@ -2,41 +2,120 @@
 
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QMenu>
 #include <QVBoxLayout>
 #include <tuple>
-
-#include "frontend/dialogs/model/compressor_controls.h"
+#include <utility>
 
 namespace frontend::dialogs {
 
-CompressorDialogFrame::CompressorDialogFrame(QDialog* dialog, DialogBinder& binder, CompressorJob& job,
-                                             DialogServices& services)
-    : dialog_(dialog), binder_(binder), job_(job), services_(services) {}
+CompressorDialogFrame::CompressorDialogFrame(QDialog* dialog, DialogBinder& binder, CompressorModel& model,
+                                             DialogServices& services, const SitePages& pages)
+    : dialog_(dialog), binder_(binder), model_(model), services_(services), pages_(pages) {}
 
-QWidget* CompressorDialogFrame::outputGroup() {
-  auto* group = withRole(new QGroupBox(QString::fromLatin1(job_.outputGroupTitle()), dialog_), "outputGroup");
-  auto* row = new QHBoxLayout(group);
-  row->addWidget(withRole(binder_.text(job_.output), "output"), 1);
-  row->addWidget(withRole(binder_.button("Browse...",
-                                         [&job = job_, &choosers = services_.choosers, &binder = binder_] {
-                                           job.browseOutput(choosers);
-                                           binder.refresh();
-                                         }),
-                          "outputBrowse"));
-  return group;
+void CompressorDialogFrame::radioWithBox(QGridLayout* grid, int& row, const char* text, const char* role,
+                                         std::function<bool()> isOn, std::function<void()> click, std::string& box,
+                                         int controlId, std::function<bool()> boxEnabled) {
+  grid->addWidget(withRole(binder_.radio(text, std::move(isOn), std::move(click)), role), row, 0);
+  QLineEdit* edit = withControlId(binder_.number(box), controlId);
+  binder_.enableWhen(edit, std::move(boxEnabled));
+  grid->addWidget(edit, row++, 1);
 }
 
-QWidget* CompressorDialogFrame::hintBox(const char* label) {
-  auto* area = new QWidget(dialog_);
-  auto* column = new QVBoxLayout(area);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->addWidget(new QLabel(QString::fromLatin1(label), area));
-  QPlainTextEdit* box = withControlId(binder_.plainText(job_.hint), 521);
-  box->setFixedHeight(box->fontMetrics().lineSpacing() * 4);
-  column->addWidget(box);
-  return area;
+void CompressorDialogFrame::peakRows(QGridLayout* grid, int& row, PeakRate& peak,
+                                     const std::function<bool()>& specificEnabled) {
+  radioWithBox(
+      grid, row, "multiple of the overall data rate:", "multipleRadio", [&peak] { return !peak.specific; },
+      [&peak] { peak.specific = false; }, peak.multiple, 525, [specificEnabled] { return !specificEnabled(); });
+  radioWithBox(
+      grid, row, "specific data rate (bytes):", "specificRateRadio", [&peak] { return peak.specific; },
+      [&peak] { peak.specific = true; }, peak.specificRate, 526, specificEnabled);
+}
+
+void CompressorDialogFrame::audioRows(QGridLayout* grid, int& row, bool& overwrite, bool& audio, std::string& level,
+                                      const std::function<bool()>& audioEnabled) {
+  grid->addWidget(withRole(binder_.check("Automatic overwrite?", overwrite), "overwrite"), row++, 0, 1, 2);
+  grid->addWidget(withRole(binder_.check("Compress audio:", audio), "audio"), row, 0);
+  QLineEdit* levelBox = withControlId(binder_.number(level), 511);
+  binder_.enableWhen(levelBox, audioEnabled);
+  grid->addWidget(levelBox, row++, 1);
+}
+
+void CompressorDialogFrame::previewRow(QGridLayout* grid, int& row, std::string& preview) {
+  grid->addWidget(label("How many frames to preview during bandwidth allocation (2-64): "), row, 0);
+  grid->addWidget(withControlId(binder_.number(preview), 508), row++, 1);
+}
+
+void CompressorDialogFrame::numberRows(QGridLayout* grid, int& row, std::initializer_list<NumberRow> rows) {
+  for (const NumberRow& number : rows) {
+    grid->addWidget(label(number.label), row, 0);
+    grid->addWidget(withRole(binder_.number(*number.value), number.role), row++, 1);
+  }
+}
+
+void CompressorDialogFrame::filterRows(QGridLayout* grid, int& row, ColourFilters& filters) {
+  numberRows(grid, row,
+             {{"Contrast - 0 (none) to 127 (max):", &filters.contrast, "contrast"},
+              {"Black clamp - 0 (none) to 255 (all):", &filters.blackClamp, "blackClamp"},
+              {"Brightness % - from 0 (dark) to 100 (no change) and up (bright):", &filters.brightness, "brightness"},
+              {"Gamma correct - from 0 (dark) to 1.0 (no change) and up (bright):", &filters.gamma, "gamma"},
+              {"Smooth % - 0 (none) to 100 (max): ", &filters.smooth, "smooth"}});
+}
+
+void CompressorDialogFrame::frameRateRows(QGridLayout* grid, int& row, std::string& force, std::string& adjust,
+                                          std::string& changed, std::string& key) {
+  numberRows(grid, row,
+             {{"Force (no adding or removing) to:", &force, "forceRate"},
+              {"Adjust (adds/removes frames) to:", &adjust, "adjustRate"},
+              {"At % changed:", &changed, "changedPercent"},
+              {"Key at least every:", &key, "keyEvery"}});
+}
+
+void CompressorDialogFrame::deinterlaceRow(QGridLayout* grid, int& row, bool& denoise, Deinterlace& deinterlace) {
+  auto* line = new QHBoxLayout;
+  line->addWidget(withRole(binder_.check("De-noise:", denoise), "denoise"));
+  line->addWidget(withRole(binder_.groupMember("Even lines", deinterlace.lines, Deinterlace::kEven), "evenLines"));
+  line->addWidget(withRole(binder_.groupMember("Odd lines", deinterlace.lines, Deinterlace::kOdd), "oddLines"));
+  line->addWidget(withRole(binder_.check("Blended", deinterlace.blended), "blended"));
+  grid->addLayout(line, row++, 0, 1, 2);
+}
+
+void CompressorDialogFrame::geometryRows(QGridLayout* grid, int& row, FrameGeometry& geometry, std::string& start,
+                                         std::string& end) {
+  const std::tuple<const char*, const char*, std::string*, const char*> boxes[] = {
+      {"Frame size cropping", "Left", &geometry.left, "left"},
+      {nullptr, "Top", &geometry.top, "top"},
+      {nullptr, "Width", &geometry.width, "width"},
+      {nullptr, "Height", &geometry.height, "height"},
+      {"Scaled size", "Width", &geometry.scaledWidth, "scaledWidth"},
+      {nullptr, "Height", &geometry.scaledHeight, "scaledHeight"},
+      {"Frame range", "Start", &start, "start"},
+      {nullptr, "End", &end, "end"},
+  };
+  for (const auto& [heading, text, value, role] : boxes) {
+    if (heading) grid->addWidget(label(heading), row++, 0, 1, 2);
+    grid->addWidget(label(text), row, 0);
+    grid->addWidget(withRole(binder_.number(*value), role), row++, 1);
+  }
+}
+
+void CompressorDialogFrame::soundRows(QGridLayout* grid, int& row, const char* rateLabel, std::string& rate,
+                                      ExclusiveGroup& formats, const std::function<bool()>& audioEnabled) {
+  QLabel* rateText = label(rateLabel);
+  QLineEdit* rateBox = withRole(binder_.number(rate), "rate");
+  binder_.enableWhen(rateText, audioEnabled);
+  binder_.enableWhen(rateBox, audioEnabled);
+  grid->addWidget(rateText, row, 0);
+  grid->addWidget(rateBox, row++, 1);
+  static constexpr const char* kLabels[] = {"8-bit/mono", "8-bit/stereo", "16-bit/mono", "16-bit/stereo"};
+  static constexpr const char* kRoles[] = {"format8Mono", "format8Stereo", "format16Mono", "format16Stereo"};
+  auto* line = new QHBoxLayout;
+  for (int i = 0; i < 4; ++i) {
+    QRadioButton* format = withRole(binder_.groupMember(kLabels[i], formats, i), kRoles[i]);
+    binder_.enableWhen(format, audioEnabled);
+    line->addWidget(format);
+  }
+  grid->addLayout(line, row++, 0, 1, 2);
 }
 
 QPushButton* CompressorDialogFrame::scalingTypeButton(int& scalingType) {
@@ -60,83 +139,50 @@ QPushButton* CompressorDialogFrame::scalingTypeButton(int& scalingType) {
 
 QLabel* CompressorDialogFrame::label(const char* text) { return new QLabel(QString::fromLatin1(text), dialog_); }
 
-void CompressorDialogFrame::peakRows(QGridLayout* grid, int& row, PeakRate& peak,
-                                     const std::function<bool()>& specificEnabled) {
-  grid->addWidget(withRole(binder_.radio(
-                               "multiple of the overall data rate:", [&peak] { return !peak.specific; },
-                               [&peak] { peak.specific = false; }),
-                           "multipleRadio"),
-                  row, 0);
-  QLineEdit* multiple = withControlId(binder_.number(peak.multiple), 525);
-  binder_.enableWhen(multiple, [specificEnabled] { return !specificEnabled(); });
-  grid->addWidget(multiple, row++, 1);
-  grid->addWidget(
-      withRole(binder_.radio(
-                   "specific data rate (bytes):", [&peak] { return peak.specific; }, [&peak] { peak.specific = true; }),
-               "specificRateRadio"),
-      row, 0);
-  QLineEdit* specific = withControlId(binder_.number(peak.specificRate), 526);
-  binder_.enableWhen(specific, specificEnabled);
-  grid->addWidget(specific, row++, 1);
+QWidget* CompressorDialogFrame::outputGroup() {
+  CompressorJob& job = model_.job;
+  auto* group = withRole(new QGroupBox(QString::fromLatin1(job.outputGroupTitle()), dialog_), "outputGroup");
+  auto* line = new QHBoxLayout(group);
+  line->addWidget(withRole(binder_.text(job.output), "output"), 1);
+  line->addWidget(withRole(binder_.button("Browse...",
+                                          [&job, &choosers = services_.choosers, &binder = binder_] {
+                                            job.browseOutput(choosers);
+                                            binder.refresh();
+                                          }),
+                           "outputBrowse"));
+  return group;
 }
 
-void CompressorDialogFrame::filterRows(QGridLayout* grid, int& row, ColourFilters& filters) {
-  const std::tuple<const char*, std::string*, const char*> boxes[] = {
-      {"Contrast - 0 (none) to 127 (max):", &filters.contrast, "contrast"},
-      {"Black clamp - 0 (none) to 255 (all):", &filters.blackClamp, "blackClamp"},
-      {"Brightness % - from 0 (dark) to 100 (no change) and up (bright):", &filters.brightness, "brightness"},
-      {"Gamma correct - from 0 (dark) to 1.0 (no change) and up (bright):", &filters.gamma, "gamma"},
-      {"Smooth % - 0 (none) to 100 (max): ", &filters.smooth, "smooth"},
-  };
-  for (const auto& [text, value, role] : boxes) {
-    grid->addWidget(label(text), row, 0);
-    grid->addWidget(withRole(binder_.number(*value), role), row++, 1);
-  }
+QWidget* CompressorDialogFrame::hintBox(const char* text) {
+  auto* area = new QWidget(dialog_);
+  auto* column = new QVBoxLayout(area);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->addWidget(new QLabel(QString::fromLatin1(text), area));
+  QPlainTextEdit* box = withControlId(binder_.plainText(model_.job.hint), 521);
+  box->setFixedHeight(box->fontMetrics().lineSpacing() * 4);
+  column->addWidget(box);
+  return area;
 }
 
-void CompressorDialogFrame::frameRateRows(QGridLayout* grid, int& row, std::string& force, std::string& adjust,
-                                          std::string& changed, std::string& key) {
-  const std::tuple<const char*, std::string*, const char*> boxes[] = {
-      {"Force (no adding or removing) to:", &force, "forceRate"},
-      {"Adjust (adds/removes frames) to:", &adjust, "adjustRate"},
-      {"At % changed:", &changed, "changedPercent"},
-      {"Key at least every:", &key, "keyEvery"},
-  };
-  for (const auto& [text, value, role] : boxes) {
-    grid->addWidget(label(text), row, 0);
-    grid->addWidget(withRole(binder_.number(*value), role), row++, 1);
-  }
-}
-
-void CompressorDialogFrame::geometryRows(QGridLayout* grid, int& row, FrameGeometry& geometry, std::string& start,
-                                         std::string& end) {
-  const std::tuple<const char*, const char*, std::string*, const char*> boxes[] = {
-      {"Frame size cropping", "Left", &geometry.left, "left"},
-      {nullptr, "Top", &geometry.top, "top"},
-      {nullptr, "Width", &geometry.width, "width"},
-      {nullptr, "Height", &geometry.height, "height"},
-      {"Scaled size", "Width", &geometry.scaledWidth, "scaledWidth"},
-      {nullptr, "Height", &geometry.scaledHeight, "scaledHeight"},
-      {"Frame range", "Start", &start, "start"},
-      {nullptr, "End", &end, "end"},
-  };
-  for (const auto& [heading, text, value, role] : boxes) {
-    if (heading) grid->addWidget(label(heading), row++, 0, 1, 2);
-    grid->addWidget(label(text), row, 0);
-    grid->addWidget(withRole(binder_.number(*value), role), row++, 1);
-  }
-}
-
-QLayout* CompressorDialogFrame::soundFormats(ExclusiveGroup& group, const char* const labels[4],
-                                             const std::function<bool()>& audio) {
-  static constexpr const char* kRoles[] = {"format8Mono", "format8Stereo", "format16Mono", "format16Stereo"};
-  auto* row = new QHBoxLayout;
-  for (int i = 0; i < 4; ++i) {
-    QRadioButton* format = withRole(binder_.groupMember(labels[i], group, i), kRoles[i]);
-    binder_.enableWhen(format, audio);
-    row->addWidget(format);
-  }
-  return row;
+void CompressorDialogFrame::layOut(QGridLayout* left, QGridLayout* right, const char* hintLabel,
+                                   const CompressorButtons& buttons) {
+  auto* columns = new QHBoxLayout;
+  columns->addLayout(left);
+  columns->addLayout(right);
+  auto* page = new QVBoxLayout(dialog_);
+  page->addWidget(outputGroup());
+  page->addLayout(columns);
+  page->addWidget(hintBox(hintLabel));
+  CompressorModel& model = model_;
+  DialogServices& services = services_;
+  page->addLayout(toolButtonRow(
+      dialog_, binder_,
+      {buttons.runLabel, [&model] { return model.job.runEnabled(); },
+       [&model, &services] { return model.run(services) == CompressorModel::Outcome::Close; },
+       [&model, &services] { return model.sendBatch(services) == CompressorModel::Outcome::Close; },
+       [&model] { model.defaults(); }, buttons.helpTopic, buttons.questionsPage},
+      pages_, services.tools.boxes));
+  centreOver(dialog_, dialog_->parentWidget());
 }
 
 }  // namespace frontend::dialogs

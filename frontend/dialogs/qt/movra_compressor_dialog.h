@@ -1,25 +1,17 @@
 // The Movra compressor dialog (MOVRACOMP) bound to its model.
 #pragma once
 
-#include <QDialog>
+#include <QWidget>
 #include <string>
 
 #include "frontend/dialogs/model/movra_compressor.h"
-#include "frontend/dialogs/qt/compressor_dialog_frame.h"
-#include "frontend/dialogs/qt/tool_buttons.h"
+#include "frontend/dialogs/qt/compressor_dialog.h"
 
 namespace frontend::dialogs {
 
-class MovraCompressorDialog final : public QDialog {
+class MovraCompressorDialog final : public CompressorDialog {
  public:
   MovraCompressorDialog(MovraCompressorModel& model, DialogServices& services, const SitePages& pages, QWidget* opener);
-
-  // "&Cancel", Escape and the close box store the switches.
-  void reject() override;
-
- private:
-  MovraCompressorModel& model_;
-  DialogBinder binder_;
 };
 
 // Opens the dialog modally on the selection: the checks of the selection

@@ -1,25 +1,17 @@
 // The Pelko compressor dialog (PLKCOMP) bound to its model.
 #pragma once
 
-#include <QDialog>
+#include <QWidget>
 #include <string>
 
 #include "frontend/dialogs/model/pelko_compressor.h"
-#include "frontend/dialogs/qt/compressor_dialog_frame.h"
-#include "frontend/dialogs/qt/tool_buttons.h"
+#include "frontend/dialogs/qt/compressor_dialog.h"
 
 namespace frontend::dialogs {
 
-class PelkoCompressorDialog final : public QDialog {
+class PelkoCompressorDialog final : public CompressorDialog {
  public:
   PelkoCompressorDialog(PelkoCompressorModel& model, DialogServices& services, const SitePages& pages, QWidget* opener);
-
-  // "&Cancel", Escape and the close box store the switches.
-  void reject() override;
-
- private:
-  PelkoCompressorModel& model_;
-  DialogBinder binder_;
 };
 
 // Opens the dialog modally on the selection: the checks of the selection
