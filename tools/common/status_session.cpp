@@ -5,6 +5,8 @@
 #include <cstdlib>
 
 #include "platform/display.h"
+#include "tools/common/exit_status.h"
+#include "tools/common/frontend_command_line.h"
 #include "zetutil.h"
 
 namespace zet::tool {
@@ -93,6 +95,16 @@ void StatusSession::close(const std::string& finalText) {
   openSession = nullptr;
   closed_ = true;
   StatusClose(fromFrontEnd_ ? 1 : 0);
+}
+
+int StatusSession::finish(int exitStatus, const std::string& finalText) {
+  close(finalText);
+  return exitStatus;
+}
+
+int StatusSession::closeStopped() {
+  close("");
+  return cancelled() ? kFrontEndCancelled : kFailed;
 }
 
 std::uint8_t ZET_CALL StatusSession::inputReport(const char* text, std::uint32_t level) {

@@ -45,6 +45,12 @@ class StatusSession {
   // The final text, then the close; waits for "&Done" when the front end
   // started the tool. Done by the destructor when not called.
   void close(const std::string& finalText);
+  // The close with `finalText`, handing back `exitStatus`, so that a job
+  // ends in one statement.
+  int finish(int exitStatus, const std::string& finalText);
+  // The close of a job that stopped before writing its output (the
+  // libraries have shown why): the exit status of a cancel, or of a failure.
+  int closeStopped();
 
   // The callback of media input and sound input (both take a text and its
   // level, 2 being an error), reporting to the open session; non-zero asks

@@ -20,6 +20,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tools/common/exit_status.h"
+#include "tools/common/input_handles.h"
 #include "tools/common/input_switches.h"
 #include "tools/common/media_conversion.h"
 #include "tools/common/output_guard.h"
@@ -73,15 +74,11 @@ Json outputJson(const OGFile* file, std::optional<std::uint64_t> size) {
   return out;
 }
 
-struct SoundInputCloser {
-  void operator()(SFile* file) const { SFileClose(file); }
-};
-
 // The sound an AVI output asks for: raw PCM in the format --pcm names, or
 // what sound input reads, in the source's own format.
 struct SoundFeed {
   std::ifstream raw;
-  std::unique_ptr<SFile, SoundInputCloser> input;
+  zet::tool::SoundInput input;
   PcmFormat format;
 
   std::size_t read(void* buffer, std::size_t bytes) {

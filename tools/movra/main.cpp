@@ -14,6 +14,7 @@
 #include "movramake.h"
 #include "tools/common/exit_status.h"
 #include "tools/common/frontend_program.h"
+#include "tools/common/input_handles.h"
 #include "tools/common/status_session.h"
 #include "tools/common/tool_main.h"
 #include "tools/movra/block_change.h"
@@ -88,12 +89,6 @@ std::optional<std::string> hintText(const std::string& value) {
   return text;
 }
 
-struct GFileCloser {
-  void operator()(GFile* file) const { GFileClose(file); }
-};
-struct SFileCloser {
-  void operator()(SFile* file) const { SFileClose(file); }
-};
 // Discards the file being written unless it was closed: an early return or
 // an exception must not leave the temporary file behind.
 struct EncoderCloser {
@@ -152,31 +147,21 @@ MovraMakeTrack soundTrack(const Plan& plan, const SFile& sound) {
 int compress(const Plan& plan, const std::vector<Hint>& hints) {
   StatusSession status(kTitle, plan.output, plan.owner);
   session = &status;
-  auto failWith = [&](const std::string& text) {
-    status.error(text);
-    status.close(text);
-    return zet::tool::kFailed;
-  };
   if (CheckForDup(plan.input.c_str(), plan.output.c_str()) == 0) {
-    return failWith("The output " + plan.output + " is the input.");
+    const std::string text = "The output " + plan.output + " is the input.";
+    status.error(text);
+    return status.finish(zet::tool::kFailed, text);
   }
-  if (!status.mayWrite(plan.output, plan.overwrite)) {
-    if (status.cancelled()) return zet::tool::kFrontEndCancelled;
-    status.close("");
-    return zet::tool::kFailed;
-  }
+  if (!status.mayWrite(plan.output, plan.overwrite)) return status.closeStopped();
 
   const PictureOpen& p = plan.pictures;
-  std::unique_ptr<GFile, GFileCloser> pictures(
+  zet::tool::PictureInput pictures(
       GFileOpen(plan.input.c_str(), p.flags, p.forcedNumerator, p.forcedDenominator, p.adjustedNumerator,
                 p.adjustedDenominator, p.scaleWidth, p.scaleHeight, p.cropLeft, p.cropTop, p.cropWidth,
                 p.cropHeight, p.firstFrame, p.lastFrame, 65536, 0, 256, 0, 0, 0, "", "Reading",
                 StatusSession::inputReport));
-  if (!pictures) {
-    status.close("");
-    return status.cancelled() ? zet::tool::kFrontEndCancelled : zet::tool::kFailed;
-  }
-  std::unique_ptr<SFile, SFileCloser> sound;
+  if (!pictures) return status.closeStopped();
+  zet::tool::SoundInput sound;
   std::vector<MovraMakeTrack> tracks;
   if (plan.sound) {
     const SoundOpen& s = *plan.sound;
@@ -201,19 +186,13 @@ int compress(const Plan& plan, const std::vector<Hint>& hints) {
     return GFileGet(pictures.get(), f.denoise, f.smoothingAmounts(), f.contrast, f.brightness, f.gamma,
                     f.blackClamp) == 1;
   };
-  if (!getPicture(1)) {
-    status.close("");
-    return status.cancelled() ? zet::tool::kFrontEndCancelled : zet::tool::kFailed;
-  }
+  if (!getPicture(1)) return status.closeStopped();
   std::unique_ptr<MovraMakeHandleHead, EncoderCloser> encoder(
       MovraMake(plan.output.c_str(), static_cast<std::int32_t>(pictures->pitch), pictures->width, pictures->height,
                 frames, keyInterval, plan.pictureCode, pictures->rate_num, pictures->rate_den,
                 static_cast<std::uint32_t>(tracks.size()), tracks.empty() ? nullptr : tracks.data(), plan.window,
                 onEncoderStatus));
-  if (!encoder) {
-    status.close("");
-    return zet::tool::kFailed;
-  }
+  if (!encoder) return status.finish(zet::tool::kFailed, "");
 
   BlockChange change;
   std::uint32_t frame = 1;
@@ -240,18 +219,13 @@ int compress(const Plan& plan, const std::vector<Hint>& hints) {
   if (status.cancelled()) {
     // The encoder's abort removes its temporary file; OUT stays as it was.
     MovraMakeClose(encoder.release(), 1);
-    status.close("Cancelled.");
-    return zet::tool::kFrontEndCancelled;
+    return status.finish(zet::tool::kFrontEndCancelled, "Cancelled.");
   }
   const std::uint64_t bytes = MovraMakeClose(encoder.release(), 0);
-  if (bytes == 0 || status.errors() > 0) {
-    status.close("Compression failed.");
-    return zet::tool::kFailed;
-  }
+  if (bytes == 0 || status.errors() > 0) return status.finish(zet::tool::kFailed, "Compression failed.");
   std::string done = "Done: " + std::to_string(frame) + " frames, " + std::to_string(bytes) + " bytes.";
   if (!complete) done += " The input ended early.";
-  status.close(done);
-  return zet::tool::kFinished;
+  return status.finish(zet::tool::kFinished, done);
 }
 
 int run(int argc, char** argv) {

@@ -9,6 +9,7 @@
 
 #include "tools/common/exit_status.h"
 #include "tools/common/frontend_program.h"
+#include "tools/common/input_handles.h"
 #include "tools/common/media_conversion.h"
 #include "tools/common/output_file.h"
 #include "tools/common/status_session.h"
@@ -66,18 +67,12 @@ constexpr zet::tool::FrontEndProgram kProgram{"movraconv", "IN OUT [switches]",
 constexpr std::uint32_t kSoundPiece = 1 << 16;
 
 
-struct GFileCloser {
-  void operator()(GFile* file) const { GFileClose(file); }
-};
-struct SFileCloser {
-  void operator()(SFile* file) const { SFileClose(file); }
-};
 // An output not closed is given up: an early return leaves no file behind.
 struct OutputAbort {
   void operator()(OGFile* file) const { zet::output::abortOutput(file); }
 };
 
-using SoundInput = std::unique_ptr<SFile, SFileCloser>;
+using zet::tool::SoundInput;
 
 SoundInput openSound(const Plan& plan, SFileCallback callback) {
   const SoundOpen& s = *plan.sound;
@@ -85,27 +80,16 @@ SoundInput openSound(const Plan& plan, SFileCallback callback) {
                               s.skip, 0, callback));
 }
 
-int finish(StatusSession& status, int result, const std::string& text) {
-  status.close(text);
-  return result;
-}
-
-// The status of a run that stopped before writing: cancelled or failed.
-int stopped(StatusSession& status) {
-  status.close("");
-  return status.cancelled() ? zet::tool::kFrontEndCancelled : zet::tool::kFailed;
-}
-
 int convertSound(const Plan& plan, StatusSession& status) {
-  if (!status.mayWrite(plan.output, plan.overwrite)) return stopped(status);
+  if (!status.mayWrite(plan.output, plan.overwrite)) return status.closeStopped();
   const SoundInput sound = openSound(plan, StatusSession::inputReport);
-  if (!sound) return stopped(status);
+  if (!sound) return status.closeStopped();
   const zet::tool::WavFormat format{sound->rate, static_cast<std::uint16_t>(sound->channels),
                                     static_cast<std::uint16_t>(sound->bits)};
   zet::tool::OutputFile out(plan.output);
   if (!out.isOpen()) {
     status.error("Error creating " + plan.output + ".");
-    return finish(status, zet::tool::kFailed, "");
+    return status.finish(zet::tool::kFailed, "");
   }
   out.write(wavHeader(format, 0).data(), 44);
   std::vector<std::uint8_t> piece(kSoundPiece);
@@ -117,39 +101,39 @@ int convertSound(const Plan& plan, StatusSession& status) {
     total += got;
     char shown[64];
     std::snprintf(shown, sizeof shown, "Sound: %.1f seconds", bytesPerSecond > 0 ? static_cast<double>(total) / bytesPerSecond : 0.0);
-    if (status.progress(shown)) return finish(status, zet::tool::kFrontEndCancelled, "Cancelled.");
+    if (status.progress(shown)) return status.finish(zet::tool::kFrontEndCancelled, "Cancelled.");
   }
   if (total > 0xFFFFFFFFu - 44) {
     status.error("The sound is too long for a WAV file.");
-    return finish(status, zet::tool::kFailed, "");
+    return status.finish(zet::tool::kFailed, "");
   }
   const auto dataBytes = static_cast<std::uint32_t>(total);
   if (dataBytes & 1) out.write("", 1);  // chunks are padded to an even length
   const std::string header = wavHeader(format, dataBytes);
   if (!out.writeAt(0, header.data(), header.size()) || !out.commit()) {
     status.error("Error writing " + plan.output + ".");
-    return finish(status, zet::tool::kFailed, "");
+    return status.finish(zet::tool::kFailed, "");
   }
-  if (status.errors() > 0) return finish(status, zet::tool::kFailed, "Conversion failed.");
-  return finish(status, zet::tool::kFinished, "Done: " + std::to_string(total) + " bytes of sound.");
+  if (status.errors() > 0) return status.finish(zet::tool::kFailed, "Conversion failed.");
+  return status.finish(zet::tool::kFinished, "Done: " + std::to_string(total) + " bytes of sound.");
 }
 
 int convertMedia(const Plan& plan, StatusSession& status) {
   const zet::tool::InputSwitches& switches = *plan.pictures;
-  std::unique_ptr<GFile, GFileCloser> pictures(
+  zet::tool::PictureInput pictures(
       zet::tool::openPictures(plan.input, switches, plan.openFlags, "Reading", StatusSession::inputReport));
-  if (!pictures) return stopped(status);
+  if (!pictures) return status.closeStopped();
   // An input without sound is converted without it.
   SoundInput sound;
   if (plan.sound) sound = openSound(plan, nullptr);
 
   // The first picture is read before the output is created, so that an
   // input with no readable frame leaves an existing output as it was.
-  if (!zet::tool::getPicture(*pictures, switches)) return stopped(status);
+  if (!zet::tool::getPicture(*pictures, switches)) return status.closeStopped();
   std::unique_ptr<OGFile, OutputAbort> output(
       zet::tool::createOutputFor(*pictures, plan.output, plan.overwrite ? zet::tool::kOutputOverwriteUnasked : 0,
                                  StatusSession::inputReport));
-  if (!output) return stopped(status);
+  if (!output) return status.closeStopped();
 
   const std::uint32_t frames = pictures->output_frames;
   std::uint32_t frame = 1;
@@ -172,20 +156,20 @@ int convertMedia(const Plan& plan, StatusSession& status) {
   }
   if (status.cancelled()) {
     output.reset();  // the abort removes what was written; OUT stays as it was
-    return finish(status, zet::tool::kFrontEndCancelled, "Cancelled.");
+    return status.finish(zet::tool::kFrontEndCancelled, "Cancelled.");
   }
   const std::uint64_t bytes = OGFileClose(output.release());
-  if (bytes == 0 || status.errors() > 0) return finish(status, zet::tool::kFailed, "Conversion failed.");
+  if (bytes == 0 || status.errors() > 0) return status.finish(zet::tool::kFailed, "Conversion failed.");
   std::string done = "Done: " + std::to_string(frame) + " frames, " + std::to_string(bytes) + " bytes.";
   if (!complete) done += " The input ended early.";
-  return finish(status, zet::tool::kFinished, done);
+  return status.finish(zet::tool::kFinished, done);
 }
 
 int convert(const Plan& plan) {
   StatusSession status(kTitle, plan.output, plan.owner);
   if (CheckForDup(plan.input.c_str(), plan.output.c_str()) == 0) {
     status.error("The output " + plan.output + " is the input.");
-    return finish(status, zet::tool::kFailed, "");
+    return status.finish(zet::tool::kFailed, "");
   }
   return plan.wave ? convertSound(plan, status) : convertMedia(plan, status);
 }

@@ -2,13 +2,13 @@
 // into the house video VIDEO as one track, written to OUT, with the status
 // window showing the progress.
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "movramake.h"
 #include "tools/common/exit_status.h"
 #include "tools/common/frontend_program.h"
+#include "tools/common/input_handles.h"
 #include "tools/common/status_session.h"
 #include "tools/common/tool_main.h"
 #include "tools/movramix/mix_plan.h"
@@ -55,9 +55,6 @@ constexpr zet::tool::FrontEndProgram kProgram{"movramix", "\"VIDEO[|OFFSET]\" SO
                                               kTitle, kHelp, {3, false}};
 
 
-struct SFileCloser {
-  void operator()(SFile* file) const { SFileClose(file); }
-};
 
 StatusSession* session = nullptr;
 SFile* soundInput = nullptr;
@@ -100,7 +97,7 @@ std::int32_t ZET_CALL onMixStatus(std::uint32_t kind, void* subject, const char*
 int mix(const Plan& plan) {
   StatusSession status(kTitle, plan.output, plan.owner);
   session = &status;
-  std::unique_ptr<SFile, SFileCloser> sound;
+  zet::tool::SoundInput sound;
   // Without a callback the descriptor removes the track of that id; its
   // format is never used but must still be one a track may have.
   MovraMakeTrack track{plan.mix.trackId, kRemovalRate, 16, 1, plan.mix.soundCode, 0, nullptr};
@@ -108,10 +105,7 @@ int mix(const Plan& plan) {
     const SoundOpen& s = plan.soundOpen;
     sound.reset(SFileOpen(plan.sound->c_str(), s.rate, 16, s.channels, s.start, s.end, s.track, s.rawFormat, s.skip,
                           0, StatusSession::inputReport));
-    if (!sound) {
-      status.close("");
-      return status.cancelled() ? zet::tool::kFrontEndCancelled : zet::tool::kFailed;
-    }
+    if (!sound) return status.closeStopped();
     soundInput = sound.get();
     loopSound = plan.loop;
     track.sample_rate = sound->rate;
@@ -119,26 +113,17 @@ int mix(const Plan& plan) {
     track.channels = sound->channels;
     track.callback = onSound;
   }
-  if (!status.mayWrite(plan.output, plan.overwrite)) {
-    if (status.cancelled()) return zet::tool::kFrontEndCancelled;
-    status.close("");
-    return zet::tool::kFailed;
-  }
+  if (!status.mayWrite(plan.output, plan.overwrite)) return status.closeStopped();
 
   const MixCall& m = plan.mix;
   const std::uint32_t bytes = MovraMix(plan.video.c_str(), plan.output.c_str(), m.offset, m.rateDividend,
                                        m.rateDivider, m.delay, 1, &track, onMixStatus);
   if (status.cancelled()) {
     // MovraMix discarded its output on the stop request; OUT stays as it was.
-    status.close("Cancelled.");
-    return zet::tool::kFrontEndCancelled;
+    return status.finish(zet::tool::kFrontEndCancelled, "Cancelled.");
   }
-  if (bytes == 0 || status.errors() > 0) {
-    status.close("Mixing failed.");
-    return zet::tool::kFailed;
-  }
-  status.close("Done: " + std::to_string(bytes) + " bytes.");
-  return zet::tool::kFinished;
+  if (bytes == 0 || status.errors() > 0) return status.finish(zet::tool::kFailed, "Mixing failed.");
+  return status.finish(zet::tool::kFinished, "Done: " + std::to_string(bytes) + " bytes.");
 }
 
 int run(int argc, char** argv) {

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "tools/common/input_file.h"
+#include "tools/common/input_handles.h"
 #include "tools/common/movra_info.h"
 #include "tools/common/record_json.h"
 #include "zetutil.h"
@@ -17,26 +18,20 @@ namespace {
 // usually read by another, and the report says which read it.
 std::uint8_t ZET_CALL quiet(const char*, std::uint32_t) { return 0; }
 
-struct GFileCloser {
-  void operator()(GFile* file) const { GFileClose(file); }
-};
-struct SFileCloser {
-  void operator()(SFile* file) const { SFileClose(file); }
-};
 struct ReaderCloser {
   void operator()(zet::MovraReader* reader) const { zet::MovraReaderClose(reader); }
 };
 
 // The whole file as media input opens it without switches: 32-bit pictures
 // at the source's own size and rate.
-std::unique_ptr<GFile, GFileCloser> openPictures(const std::string& name) {
-  return std::unique_ptr<GFile, GFileCloser>(GFileOpen(name.c_str(), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+zet::tool::PictureInput openPictures(const std::string& name) {
+  return zet::tool::PictureInput(GFileOpen(name.c_str(), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
                                                        0, 0, 0, "", nullptr, quiet));
 }
 
 // The source's own format: a zero rate, bits and channel count keep it.
-std::unique_ptr<SFile, SFileCloser> openSound(const std::string& name) {
-  return std::unique_ptr<SFile, SFileCloser>(SFileOpen(name.c_str(), 0, 0, 0, 0, 0, 0, 0, 0, 0, quiet));
+zet::tool::SoundInput openSound(const std::string& name) {
+  return zet::tool::SoundInput(SFileOpen(name.c_str(), 0, 0, 0, 0, 0, 0, 0, 0, 0, quiet));
 }
 
 std::string format(const char* pattern, auto... values) {
