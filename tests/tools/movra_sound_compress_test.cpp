@@ -22,20 +22,30 @@ struct Compressed {
   std::string file;
 };
 
-Compressed compress(const TempDir& dir, const std::string& source, const std::string& options) {
-  Compressed result;
-  const std::string out = dir.file("out.cs");
-  result.run = runTool(MOVRA_SOUND_PATH, "compress " + source + " " + out + " " + options, dir);
-  if (!result.run.out.empty()) result.json = Json::parse(result.run.out);
-  if (std::filesystem::exists(out)) result.file = readFile(out);
-  return result;
-}
+class MovraSoundCompressTest : public ::testing::Test {
+ protected:
+  // `movra-sound compress SOURCE out.cs OPTIONS` in the test's folder.
+  Compressed compress(const std::string& source, const std::string& options) const {
+    Compressed result;
+    const std::string out = dir_.file("out.cs");
+    result.run = runTool(MOVRA_SOUND_PATH, "compress " + source + " " + out + " " + options, dir_);
+    if (!result.run.out.empty()) result.json = Json::parse(result.run.out);
+    if (std::filesystem::exists(out)) result.file = readFile(out);
+    return result;
+  }
+  // The same on a tone of `seconds` made as tone.wav in the given format.
+  Compressed compressTone(std::uint32_t rate, std::uint16_t channels, std::uint16_t bits, double seconds,
+                          const std::string& options) const {
+    const std::string wav = dir_.file("tone.wav");
+    writeWav(wav, rate, channels, bits, seconds);
+    return compress(wav, options);
+  }
 
-TEST(MovraSoundCompressTest, LeadInAndTotalCountEveryByteWritten) {
-  TempDir dir;
-  const std::string wav = dir.file("tone.wav");
-  writeWav(wav, 11025, 1, 8, 2.0);
-  const Compressed c = compress(dir, wav, "--lead 100 --total 1000");
+  TempDir dir_;
+};
+
+TEST_F(MovraSoundCompressTest, LeadInAndTotalCountEveryByteWritten) {
+  const Compressed c = compressTone(11025, 1, 8, 2.0, "--lead 100 --total 1000");
   ASSERT_EQ(c.run.status, 0) << c.run.err;
   EXPECT_EQ(c.json["opened"], true);
   EXPECT_EQ(c.json["code"], 104);
@@ -53,14 +63,13 @@ TEST(MovraSoundCompressTest, LeadInAndTotalCountEveryByteWritten) {
   EXPECT_TRUE(std::any_of(decoded.pcm.begin() + 1103, decoded.pcm.end(), [](std::uint8_t b) { return b != 0x80; }));
 }
 
-TEST(MovraSoundCompressTest, RawSoundIsWrittenUncompressedAtItsOwnRate) {
-  TempDir dir;
-  const std::string raw = dir.file("sound.raw");
+TEST_F(MovraSoundCompressTest, RawSoundIsWrittenUncompressedAtItsOwnRate) {
+  const std::string raw = dir_.file("sound.raw");
   std::string bytes;
   for (int i = 0; i < 1000; ++i) bytes.push_back(static_cast<char>(i * 7));
   writeFile(raw, bytes);
   // /Y2: 8-bit stereo at /D500 Hz, skipping 2 bytes; /R is overruled.
-  const Compressed c = compress(dir, raw, "--put 300 /Y2 /D500 /K2 /R11025 /L0");
+  const Compressed c = compress(raw, "--put 300 /Y2 /D500 /K2 /R11025 /L0");
   ASSERT_EQ(c.run.status, 0) << c.run.err;
   EXPECT_EQ(c.json["chunks"], Json::parse("[304, 304, 304, 104, 0]"));
   std::string payload;
@@ -69,11 +78,8 @@ TEST(MovraSoundCompressTest, RawSoundIsWrittenUncompressedAtItsOwnRate) {
   EXPECT_EQ(payload.substr(998), std::string(2, '\0'));
 }
 
-TEST(MovraSoundCompressTest, SixteenBitSoundTakesTheTransformCodecFromCode100) {
-  TempDir dir;
-  const std::string wav = dir.file("tone.wav");
-  writeWav(wav, 22050, 2, 16, 1.0);
-  const Compressed c = compress(dir, wav, "/L110 /P");
+TEST_F(MovraSoundCompressTest, SixteenBitSoundTakesTheTransformCodecFromCode100) {
+  const Compressed c = compressTone(22050, 2, 16, 1.0, "/L110 /P");
   ASSERT_EQ(c.run.status, 0) << c.run.err;
   EXPECT_EQ(c.json["code"], 110);
   EXPECT_EQ(c.json["p_switch"], 1);
@@ -84,11 +90,8 @@ TEST(MovraSoundCompressTest, SixteenBitSoundTakesTheTransformCodecFromCode100) {
 
 // Without a total the sound runs to the source's end in the output format:
 // 11025 frames at 22050 Hz become 22050 at 44100 Hz, 4 bytes each.
-TEST(MovraSoundCompressTest, TheSourcesLengthCountsInTheOutputFormat) {
-  TempDir dir;
-  const std::string wav = dir.file("tone.wav");
-  writeWav(wav, 22050, 1, 8, 0.5);
-  const Compressed c = compress(dir, wav, "/R44100 /B16 /C2 /L0");
+TEST_F(MovraSoundCompressTest, TheSourcesLengthCountsInTheOutputFormat) {
+  const Compressed c = compressTone(22050, 1, 8, 0.5, "/R44100 /B16 /C2 /L0");
   ASSERT_EQ(c.run.status, 0) << c.run.err;
   EXPECT_EQ(c.json["total_decoded"], 88200);
   std::size_t decoded = 0;
@@ -100,11 +103,8 @@ TEST(MovraSoundCompressTest, TheSourcesLengthCountsInTheOutputFormat) {
   EXPECT_EQ(decoded, 88200u);
 }
 
-TEST(MovraSoundCompressTest, StartOverRepeatsTheTotalForEveryPut) {
-  TempDir dir;
-  const std::string wav = dir.file("tone.wav");
-  writeWav(wav, 8000, 1, 16, 1.0);
-  const Compressed c = compress(dir, wav, "--total 100 --put 1600 --puts 3 --start-over /L0");
+TEST_F(MovraSoundCompressTest, StartOverRepeatsTheTotalForEveryPut) {
+  const Compressed c = compressTone(8000, 1, 16, 1.0, "--total 100 --put 1600 --puts 3 --start-over /L0");
   ASSERT_EQ(c.run.status, 0) << c.run.err;
   ASSERT_EQ(c.json["chunks"].size(), 3u);
   std::vector<std::vector<std::uint8_t>> sounds;
@@ -114,13 +114,10 @@ TEST(MovraSoundCompressTest, StartOverRepeatsTheTotalForEveryPut) {
   EXPECT_EQ(sounds[1], sounds[2]);
 }
 
-TEST(MovraSoundCompressTest, ExitStatusesTellBadArgumentsFromAFailedOpen) {
-  TempDir dir;
-  const std::string wav = dir.file("tone.wav");
-  writeWav(wav, 8000, 1, 8, 0.1);
-  EXPECT_EQ(compress(dir, wav, "--start-over").run.status, 2);
-  EXPECT_EQ(compress(dir, wav, "/Q5").run.status, 2);
-  const Compressed missing = compress(dir, dir.file("missing.wav"), "");
+TEST_F(MovraSoundCompressTest, ExitStatusesTellBadArgumentsFromAFailedOpen) {
+  EXPECT_EQ(compressTone(8000, 1, 8, 0.1, "--start-over").run.status, 2);
+  EXPECT_EQ(compressTone(8000, 1, 8, 0.1, "/Q5").run.status, 2);
+  const Compressed missing = compress(dir_.file("missing.wav"), "");
   EXPECT_EQ(missing.run.status, 1);
   EXPECT_EQ(missing.json["opened"], false);
   EXPECT_EQ(missing.json["messages"], Json::parse(R"([[2, "Error opening the audio input file."]])"));
