@@ -1,12 +1,29 @@
 // The program-name rule and the real program start.
 #include "frontend/model/program_start.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
 #include "platform/process.h"
 
 namespace frontend {
+namespace {
+
+// The front end writes its programs unquoted behind the program folder
+// ("<folder>Movra.EXE ..."), so a folder with a blank in its name would
+// split there. A command line that starts with the program folder has the
+// folder and the word after it quoted, which the program then sees whole as
+// its first argument.
+std::string withProgramQuoted(const std::string& commandLine, const std::string& programFolder) {
+  if (programFolder.find_first_of(" \t") == std::string::npos || !commandLine.starts_with(programFolder)) {
+    return commandLine;
+  }
+  const std::size_t end = std::min(commandLine.find_first_of(" \t", programFolder.size()), commandLine.size());
+  return '"' + commandLine.substr(0, end) + '"' + commandLine.substr(end);
+}
+
+}  // namespace
 
 std::string linuxProgramName(const std::string& windowsName) {
   const std::size_t separator = windowsName.find_last_of("/\\:");
@@ -20,7 +37,8 @@ std::string linuxProgramName(const std::string& windowsName) {
 
 bool PlatformProgramStarter::start(const std::string& commandLine, const std::string& workingFolder,
                                    std::string& detail) {
-  const std::vector<std::string> words = platform::splitCommandLine(commandLine.c_str());
+  const std::string line = withProgramQuoted(commandLine, programFolder_);
+  const std::vector<std::string> words = platform::splitCommandLine(line.c_str());
   if (words.empty()) {
     detail = "The command line names no program.";
     return false;
@@ -40,7 +58,7 @@ bool PlatformProgramStarter::start(const std::string& commandLine, const std::st
     return failed("the file is not executable.");
   }
   std::string reason;
-  if (!platform::startProgram(executable, commandLine.c_str(), workingFolder.c_str(), &reason)) {
+  if (!platform::startProgram(executable, line.c_str(), workingFolder.c_str(), &reason)) {
     return failed(reason);
   }
   return true;

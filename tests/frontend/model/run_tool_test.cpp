@@ -117,5 +117,30 @@ TEST(PlatformProgramStarter, StartsTheProgramOfTheRuleInTheListFolder) {
   }
 }
 
+// A program folder with a blank, as an installation folder may have: the
+// program is still found, and sees its own name whole with the arguments
+// after it. The batch editor's texts name a program without its folder.
+TEST(PlatformProgramStarter, StartsFromAProgramFolderWhoseNameHoldsABlank) {
+  TempDir root;
+  const std::string exeFolder = root.file("zet tools") + '/';
+  std::filesystem::create_directory(exeFolder);
+  const std::string record = root.file("record.txt");
+  writeFile(exeFolder + "movraconv", "#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" > '" + record + ".part'\nmv '" +
+                                         record + ".part' '" + record + "'\n");
+  std::filesystem::permissions(exeFolder + "movraconv", std::filesystem::perms::owner_all);
+
+  PlatformProgramStarter starter(exeFolder);
+  const std::pair<std::string, std::string> cases[] = {
+      {exeFolder + "MovraConv.EXE \"a b.mvr\" \"a b.avi\"  /z /#77", exeFolder + "movraconv\na b.mvr\na b.avi\n/z\n/#77\n"},
+      {"MovraConv \"a b.mvr\" a.wav /v", exeFolder + "movraconv\na b.mvr\na.wav\n/v\n"},
+  };
+  for (const auto& [commandLine, arguments] : cases) {
+    std::filesystem::remove(record);
+    std::string detail;
+    ASSERT_TRUE(starter.start(commandLine, root.path().string(), detail)) << detail;
+    EXPECT_EQ(waitForFile(record), arguments) << commandLine;
+  }
+}
+
 }  // namespace
 }  // namespace frontend
