@@ -19,6 +19,7 @@ constexpr const char* kQuestionsPage = "movrafaq.htm";
 
 ListEditorDialog::ListEditorDialog(ListEditor& model, SitePages pages, MessageBoxes& boxes, QWidget* opener)
     : QDialog(opener), model_(model), pages_(std::move(pages)), boxes_(boxes) {
+  setObjectName(QStringLiteral("LISTFILE"));
   auto* group = new QGroupBox(QStringLiteral(" List &file contents: "), this);
   lines_ = withControlId(new QListWidget(group), 300);
   lines_->setMinimumWidth(420);
