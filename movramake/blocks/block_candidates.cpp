@@ -134,6 +134,37 @@ void addRunFamily(unsigned scan, RunSplitter splitter, const BlockCosts& costs, 
   for (unsigned i = 0; i < family.count; ++i) pool.add(family.items[i]);
 }
 
+namespace {
+
+// PATTERN, RUN and INTRA: the families that code the block from its own
+// samples alone; `sorted` holds them sorted.
+void addSelfContainedFamilies(const BlockSamples& source, const BlockSamples& sorted, const BlockCosts& costs,
+                              const CandidateSearch& search, CandidatePool& pool) {
+  const bool squared = search.error == ErrorMeasure::kSquared;
+  if (const auto colours = search.meanColours ? choosePatternMeans(sorted) : choosePatternColours(sorted)) {
+    pool.add({zet::BlockType::kPattern, static_cast<std::uint16_t>(colours->low + 256 * colours->high),
+              2 * costs.colour + costs.pattern,
+              squared ? patternSquaredError(source, *colours) : patternError(source, *colours)});
+  }
+  if (search.runThresholdGrowth != 0) {
+    const unsigned scan = chooseRunScan(source);
+    const BlockSamples scannedSource = scanned(source, scan);
+    const FilledRunError squaredError =
+        squared ? FilledRunError([&](const BlockSamples& runs) { return sse64(runs.data(), scannedSource.data()); })
+                : FilledRunError();
+    addRunFamily(scan, RunSplitter(scannedSource), costs, search, squaredError, pool);
+  }
+  if (squared) {
+    addIntraCandidates(source, costs, search.quantiserStep, pool,
+                       [](const QuantiserTrials& trials, const QuantiserTrial&) { return trials.squaredError(); });
+  } else {
+    addIntraCandidates(source, costs, search.quantiserStep, pool,
+                       [](const QuantiserTrials&, const QuantiserTrial& trial) { return trial.error; });
+  }
+}
+
+}  // namespace
+
 void buildBlockCandidates(const BlockInputs& inputs, const BlockCosts& costs, CandidateList& list) {
   const CandidateSearch search = candidateSearchOf(inputs.tuning);
   const bool squared = search.error == ErrorMeasure::kSquared;
@@ -145,33 +176,24 @@ void buildBlockCandidates(const BlockInputs& inputs, const BlockCosts& costs, Ca
     pool.add({zet::BlockType::kSkip, 0, 0, unchanged});
     complete = unchanged == 0;
   }
-  const BlockSamples sorted = sortedSamples(source);
+  // The median FILL needs the samples sorted, as PATTERN does; the mean
+  // FILL does not, and PATTERN may not be tried.
+  BlockSamples sorted;
+  if (!search.meanColours) sorted = sortedSamples(source);
+  std::uint32_t fillError = 0;
   if (!complete) {
     const std::uint8_t colour = search.meanColours ? roundedMean(source.data(), 64) : fillColour(sorted);
-    const std::uint32_t fillError = blockError(search.error, filled(colour).data(), source.data());
+    fillError = blockError(search.error, filled(colour).data(), source.data());
     pool.add({zet::BlockType::kFill, colour, costs.colour, fillError});
     complete = fillError == 0;
   }
   if (!complete) {
-    if (const auto colours = search.meanColours ? choosePatternMeans(sorted) : choosePatternColours(sorted)) {
-      pool.add({zet::BlockType::kPattern, static_cast<std::uint16_t>(colours->low + 256 * colours->high),
-                2 * costs.colour + costs.pattern,
-                squared ? patternSquaredError(source, *colours) : patternError(source, *colours)});
-    }
-    if (search.runThresholdGrowth != 0) {
-      const unsigned scan = chooseRunScan(source);
-      const BlockSamples scannedSource = scanned(source, scan);
-      const FilledRunError squaredError =
-          squared ? FilledRunError([&](const BlockSamples& runs) { return sse64(runs.data(), scannedSource.data()); })
-                  : FilledRunError();
-      addRunFamily(scan, RunSplitter(scannedSource), costs, search, squaredError, pool);
-    }
-    if (squared) {
-      addIntraCandidates(source, costs, search.quantiserStep, pool,
-                         [](const QuantiserTrials& trials, const QuantiserTrial&) { return trials.squaredError(); });
-    } else {
-      addIntraCandidates(source, costs, search.quantiserStep, pool,
-                         [](const QuantiserTrials&, const QuantiserTrial& trial) { return trial.error; });
+    const std::uint32_t motionError =
+        inputs.inter ? blockError(search.error, inputs.prediction.data(), source.data()) : 0;
+    if (!inputs.inter || search.selfContainedShare == 0 ||
+        std::uint64_t{motionError} * search.selfContainedShare >= fillError) {
+      if (search.meanColours) sorted = sortedSamples(source);
+      addSelfContainedFamilies(source, sorted, costs, search, pool);
     }
     if (inputs.inter) {
       if (squared) {
@@ -180,8 +202,7 @@ void buildBlockCandidates(const BlockInputs& inputs, const BlockCosts& costs, Ca
         addResidueFamily<ErrorMeasure::kAbsolute>(inputs, costs, search.lastResidueCandidate, pool);
       }
       addInterFamily(inputs, costs, search, pool);
-      pool.add({zet::BlockType::kMotion, 0, costs.motion,
-                blockError(search.error, inputs.prediction.data(), source.data())});
+      pool.add({zet::BlockType::kMotion, 0, costs.motion, motionError});
     }
     pool.add({zet::BlockType::kRaw, 0, 64 * costs.colour, 0});
   }

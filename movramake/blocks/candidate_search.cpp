@@ -11,18 +11,19 @@ CandidateSearch candidateSearchOf(const Tuning& tuning) {
   search.error = ErrorMeasure::kSquared;
   search.meanColours = true;
   struct Level {
-    std::uint32_t runThresholdGrowth, lastResidueCandidate, quantiserStep, points;
+    std::uint32_t runThresholdGrowth, lastResidueCandidate, selfContainedShare, quantiserStep, points;
   };
   // By effort, 1 (fastest) first.
   constexpr std::array<Level, kMaxTuningEffort> kLevels = {{
-      {0, 23, 3, 12},
-      {0, 47, 2, 16},
-      {32, 95, 1, 24},
-      {16, 127, 1, kMaxCandidates},
+      {0, 15, 1, 3, 12},
+      {0, 31, 2, 2, 16},
+      {32, 95, 8, 1, 24},
+      {16, 127, 0, 1, kMaxCandidates},
   }};
   const Level& level = kLevels[std::clamp<std::uint32_t>(tuning.effort, 1, kMaxTuningEffort) - 1];
   search.runThresholdGrowth = level.runThresholdGrowth;
   search.lastResidueCandidate = level.lastResidueCandidate;
+  search.selfContainedShare = level.selfContainedShare;
   search.quantiserStep = level.quantiserStep;
   search.blockPoints = level.points;
   search.areaPoints = std::min(level.points, kMaxAreaCandidates);

@@ -25,6 +25,12 @@ struct CandidateSearch {
   // (16: every threshold that changes the cut); 0 leaves the family out.
   std::uint32_t runThresholdGrowth = 16;
   std::uint32_t lastResidueCandidate = 127;
+  // In inter frames the families that code a block without its prediction
+  // (PATTERN, RUN, INTRA) are tried only where the motion-compensated
+  // prediction leaves at least 1/this of the error a FILL leaves, since a
+  // good prediction's own families code such a block for less; 0 tries them
+  // everywhere.
+  std::uint32_t selfContainedShare = 0;
   // INTRA and INTER try every this-many-th quantiser, from the finest.
   std::uint32_t quantiserStep = 1;
   std::uint32_t blockPoints = kMaxCandidates;

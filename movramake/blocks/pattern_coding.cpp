@@ -73,10 +73,12 @@ std::optional<PatternColours> choosePatternMeans(const BlockSamples& s) {
     mean = static_cast<std::uint8_t>(m);
     return square - 2 * m * sum + static_cast<std::int32_t>(n) * m * m;
   };
-  std::optional<PatternColours> best;
+  // Every split is tried, also between equal samples: each is a pair that
+  // some cut of the samples reaches, and the branch-free loop is faster than
+  // picking out the splits where the value changes.
+  PatternColours best;
   std::int32_t bestCost = INT32_MAX;
   for (unsigned i = 1; i < 64; ++i) {
-    if (s[i] == s[i - 1]) continue;
     PatternColours pair;
     const std::int32_t cost = side(i, sums[i], squares[i], pair.low) +
                               side(64 - i, sums[64] - sums[i], squares[64] - squares[i], pair.high);
