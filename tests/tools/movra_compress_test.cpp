@@ -167,6 +167,8 @@ TEST_F(MovraCompressTest, RefusalsNameTheProblemAndWriteNothing) {
       {file("good.y4m") + " --size 4000000000x8", 2, "--size: not WxH (1 to 65536 on a side): 4000000000x8"},
       {file("wide.y4m"), 1, file("wide.y4m") + ": pictures of 4000000000x4000000000 are not read (at most 65536 on a side)"},
       {file("good.y4m") + " --sound-codec mp3", 2, "--sound-codec: mp3 not in {dct,fft}"},
+      {file("good.y4m") + " --tuning fast", 2, "--tuning: fast not in {tuned,text}"},
+      {file("good.y4m") + " --effort 256", 2, "--effort: Value 256 not in range 0 to 255"},
   };
   for (const auto& c : cases) {
     const ToolRun result = compress(c.arguments + " " + out);
@@ -321,11 +323,32 @@ TEST_F(MovraCompressTest, AsksOnATerminalBeforeReplacingWithNoAsTheDefault) {
   }
 }
 
+// The tuned mode is the default; "--tuning text" gives the format's own
+// decisions, whose truncating colour conversion costs luma PSNR on a clip
+// coded with bytes to spare.
+TEST_F(MovraCompressTest, CompressesTunedUnlessToldTextAndPrintsTheLumaPsnr) {
+  zet::testing::writeY4m(file("in.y4m"), 32, 16, 3, "444", "25:1");
+  const auto run = [&](const std::string& name, const std::string& options) {
+    const ToolRun result = compress(file("in.y4m") + " " + file(name) + " --frame-bytes 4000 --psnr " + options);
+    EXPECT_EQ(result.status, 0) << options << ": " << result.err;
+    const std::size_t at = result.out.find("luma PSNR: ");
+    EXPECT_NE(at, std::string::npos) << result.out;
+    return at == std::string::npos ? 0.0 : std::stod(result.out.substr(at + 11));
+  };
+  const double tuned = run("default.mvr", "");
+  EXPECT_EQ(run("tuned.mvr", "--tuning tuned --effort 0"), tuned);
+  const double text = run("text.mvr", "--tuning text");
+  EXPECT_EQ(readFile(file("tuned.mvr")), readFile(file("default.mvr")));
+  EXPECT_NE(readFile(file("text.mvr")), readFile(file("default.mvr")));
+  EXPECT_GT(tuned, text + 1) << "tuned " << tuned << " dB, text " << text << " dB";
+}
+
 TEST_F(MovraCompressTest, HelpStatesTheOptionsDefaultsAndExitStatuses) {
   const ToolRun help = zet::testing::runTool(MOVRA_COMPRESS_PATH, "--help", dir_);
   EXPECT_EQ(help.status, 0);
   for (const char* part : {"--data-rate BYTES=400000", "--window N=8", "--peak X=3", "--sound-quality Q=50",
-                           "--sound-codec dct|fft=dct", "--overwrite",
+                           "--sound-codec dct|fft=dct", "--overwrite", "--tuning tuned|text=tuned", "--effort N=0",
+                           "luma Y = 0.299 R + 0.587 G + 0.114 B", "pooled into one mean",
                            "Exit status: 0 finished, 1 error, 2 usage, 130 cancelled (Ctrl-C)."}) {
     EXPECT_NE(help.out.find(part), std::string::npos) << part << " in\n" << help.out;
   }

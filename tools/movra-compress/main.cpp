@@ -148,6 +148,7 @@ int run(const Options& options) {
   const auto maximum = static_cast<std::uint32_t>(std::min(4294967295.0, target * options.peak));
   const std::uint32_t code = (options.grey ? 100 : 0) + (options.alpha ? 1000 : 0);
   if (options.threads) MovraMakeSetMaxCPUs(options.threads);
+  MovraMakeSetTuning(zet::tool::tuningWord(options.tuning));
 
   progress.quiet = options.quiet;
   progress.terminal = isatty(STDERR_FILENO) != 0;

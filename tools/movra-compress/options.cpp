@@ -11,7 +11,9 @@ namespace movra::compress {
 std::optional<int> parseOptions(int argc, char** argv, Options& options) {
   CLI::App app{"Compresses a YUV4MPEG2 file (.y4m, 8-bit 4:2:0 or 4:4:4) or raw 32-bit BGRA frames, with an\n"
                "optional 16-bit PCM WAV sound track, into a house video file (.mvr). Ctrl-C stops and\n"
-               "keeps a valid file of the frames done so far.",
+               "keeps a valid file of the frames done so far.\n"
+               "--psnr compares the decoded RGB with the source RGB: luma Y = 0.299 R + 0.587 G + 0.114 B\n"
+               "on both, PSNR = 10 log10(255^2 / MSE) over every pixel of every frame pooled into one mean.",
                "movra-compress"};
   app.get_formatter()->column_width(32);
   app.add_option("IN", options.input, "the pictures: .y4m, or raw BGRA frames (needs --size and --rate)")
@@ -55,7 +57,8 @@ std::optional<int> parseOptions(int argc, char** argv, Options& options) {
   app.add_option("--threads", options.threads, "worker threads, 1 to 32 [default: every processor]")
       ->type_name("N")
       ->check(CLI::Range(1u, 32u).description(""));
-  app.add_flag("--psnr", options.psnr, "read the file back and print the luma PSNR");
+  zet::tool::addTuningOptions(app, options.tuning);
+  app.add_flag("--psnr", options.psnr, "read the file back and print the luma PSNR (formula above)");
   app.add_flag("--quiet", options.quiet, "no progress line");
   app.add_flag("--overwrite", options.overwrite, "replace OUT when it exists");
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "tools/common/encoder_tuning.h"
 #include "tools/common/picture_size.h"
 #include "tools/movra-compress/frame_rate.h"
 
@@ -26,6 +27,7 @@ struct Options {
   bool fftSound = false;
   std::uint32_t soundQuality = 50;
   std::uint32_t threads = 0;  // 0: every processor
+  zet::tool::EncoderTuning tuning;
   bool psnr = false;
   bool quiet = false;
   bool overwrite = false;

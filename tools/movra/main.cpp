@@ -63,6 +63,9 @@ constexpr const char* kHelp =
     "          a key frame at start), contrast, smoothing, black clamp, brightness,\n"
     "          gamma, de-noise; an empty field keeps the switch's value\n"
     "  /#PID   started by the front end: the status window waits for Done\n"
+    "  --tuning=tuned|text  the encoder's choices: tuned (the default), or the\n"
+    "          format's text\n"
+    "  --effort=N  tuned effort: 0 default, 1 fastest, higher more thorough\n"
     "\n"
     "Exit status: 0 done, 1 failed, 2 bad command line, 3 cancelled.\n";
 
@@ -187,6 +190,7 @@ int compress(const Plan& plan, const std::vector<Hint>& hints) {
                     f.blackClamp) == 1;
   };
   if (!getPicture(1)) return status.closeStopped();
+  MovraMakeSetTuning(zet::tool::tuningWord(plan.tuning));
   std::unique_ptr<MovraMakeHandleHead, EncoderCloser> encoder(
       MovraMake(plan.output.c_str(), static_cast<std::int32_t>(pictures->pitch), pictures->width, pictures->height,
                 frames, keyInterval, plan.pictureCode, pictures->rate_num, pictures->rate_den,

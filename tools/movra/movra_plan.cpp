@@ -136,7 +136,11 @@ std::variant<Plan, std::string> planCompression(const zet::tool::FrontEndCommand
   plan.output = command.names.at(1);
   plan.owner = command.owner;
   if (command.quickPlay) return std::string("unknown switch /!");
-  if (!command.longOptions.empty()) return "unknown option " + command.longOptions.front();
+  for (const std::string& option : command.longOptions) {
+    const std::optional<bool> read = zet::tool::readTuningOption(option, plan.tuning);
+    if (!read) return "unknown option " + option;
+    if (!*read) return "bad value: " + option;
+  }
 
   SwitchLine line(command.switches);
   const bool alpha = wantsAlpha(command.switches);

@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "tools/common/encoder_tuning.h"
 #include "tools/common/frontend_command_line.h"
 
 namespace movra::compressor {
@@ -89,6 +90,7 @@ struct Plan {
   std::optional<std::uint32_t> changePercent;  // /j
   std::uint32_t pictureCode = 0;               // MovraMake's: scale mode, +100 grey, +1000 alpha
   std::optional<std::string> hints;            // /@ as given: "*FILE" or the text itself
+  zet::tool::EncoderTuning tuning;             // --tuning=MODE, --effort=N
 };
 
 // The plan, or the usage error to print.

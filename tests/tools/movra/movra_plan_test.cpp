@@ -125,10 +125,34 @@ TEST(MovraPlan, OutOfRangeValuesAndLeftoversAreUsageErrors) {
       {{"a", "b", "stray"}, "unknown switches: stray"},
       {{"a", "b", "/!"}, "/!"},
       {{"a", "b", "--fast"}, "--fast"},
+      {{"a", "b", "--tuning=fast"}, "bad value: --tuning=fast"},
+      {{"a", "b", "--effort=256"}, "bad value: --effort=256"},
+      {{"a", "b", "--effort=x"}, "bad value: --effort=x"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments.back());
     EXPECT_NE(refusalOf(c.arguments).find(c.named), std::string::npos) << refusalOf(c.arguments);
+  }
+}
+
+// The encoder decides tuned at its default effort unless the line says
+// otherwise.
+TEST(MovraPlan, TuningDefaultsToTunedAndTakesItsLongOptions) {
+  struct Case {
+    std::vector<std::string> arguments;
+    bool tuned;
+    std::uint32_t effort;
+  };
+  const Case cases[] = {
+      {{"a", "b"}, true, 0},
+      {{"a", "b", "--tuning=text"}, false, 0},
+      {{"a", "b", "--effort=3", "/d9000"}, true, 3},
+      {{"a", "b", "--tuning=tuned", "--effort=1"}, true, 1},
+  };
+  for (const Case& c : cases) {
+    const Plan plan = planOf(c.arguments);
+    EXPECT_EQ(plan.tuning.tuned, c.tuned) << c.arguments.back();
+    EXPECT_EQ(plan.tuning.effort, c.effort) << c.arguments.back();
   }
 }
 
