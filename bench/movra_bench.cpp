@@ -80,14 +80,19 @@ int bench(int argc, char** argv) {
     std::printf("  movramake   1 thread %7.2f fps, 2 threads %7.2f fps (x%.2f), %llu bytes, luma PSNR %.2f dB\n",
                 one.framesPerSecond, two.framesPerSecond, two.framesPerSecond / one.framesPerSecond,
                 static_cast<unsigned long long>(two.bytes), psnr);
+    std::vector<movra::bench::I420Picture> pictures;
+    for (const std::vector<std::uint8_t>& frame : frames) pictures.push_back(movra::bench::toI420(frame, s.width, s.height));
     for (const char* preset : {"ultrafast", "veryfast"}) {
-      const auto peer = movra::bench::runPeer({&frames, s.width, s.height, kFps, s.bytesPerSecond, 2}, preset);
+      const auto peer = movra::bench::runX264({&pictures, kFps, s.bytesPerSecond, 2, true}, preset);
       if (!peer) continue;
-      // The library reports no PSNR without its own statistics output, and
-      // there is no decoder of its format here: bytes and speed only.
-      std::printf("  %s %-9s 2 threads %7.2f fps, %llu bytes; movramake runs at %.3fx its speed\n",
-                  movra::bench::peerName().c_str(), preset, peer->framesPerSecond,
-                  static_cast<unsigned long long>(peer->bytes), two.framesPerSecond / peer->framesPerSecond);
+      zet::tool::LumaError error;
+      for (std::size_t f = 0; f < frames.size(); ++f) {
+        error.add(frames[f].data(), movra::bench::toBgra(peer->decoded[f]).data(), s.width, s.height);
+      }
+      const double fps = static_cast<double>(frames.size()) / peer->encodeSeconds;
+      std::printf("  libx264 %-9s 2 threads %7.2f fps, %llu bytes, luma PSNR %.2f dB; movramake runs at %.3fx its speed\n",
+                  preset, fps, static_cast<unsigned long long>(peer->bytes), error.psnr().value_or(0.0),
+                  two.framesPerSecond / fps);
     }
   }
   std::remove(movie.c_str());

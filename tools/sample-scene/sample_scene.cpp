@@ -48,29 +48,22 @@ std::optional<Photograph> loadPpm(const std::string& name) {
   return photo;
 }
 
-std::vector<std::uint8_t> panAndZoomFrame(const Photograph& photo, std::uint32_t width, std::uint32_t height,
-                                          std::uint32_t frame, std::uint32_t frames) {
-  const double progress = frames > 1 ? static_cast<double>(frame) / (frames - 1) : 0.0;
-  // The view keeps the output's shape and shrinks to 70% of the largest
-  // view that fits, drifting from the top left towards the bottom right.
-  const double fit = std::min(static_cast<double>(photo.width) / width, static_cast<double>(photo.height) / height);
-  const double scale = fit * (1.0 - 0.3 * progress);
-  const double left = (photo.width - width * scale) * (0.2 + 0.6 * progress);
-  const double top = (photo.height - height * scale) * (0.3 + 0.4 * progress);
+std::vector<std::uint8_t> viewFrame(const Photograph& photo, std::uint32_t width, std::uint32_t height,
+                                    const View& view, std::uint32_t frame, std::uint32_t grain) {
   std::vector<std::uint8_t> pixels(std::size_t{width} * height * 4);
   std::uint32_t noise = 2463534242u + frame * 977u;
   for (std::uint32_t y = 0; y < height; ++y) {
-    const double sy = std::clamp(top + (y + 0.5) * scale - 0.5, 0.0, photo.height - 1.0);
+    const double sy = std::clamp(view.top + (y + 0.5) * view.scale - 0.5, 0.0, photo.height - 1.0);
     const auto y0 = static_cast<std::uint32_t>(sy);
     const std::uint32_t y1 = std::min(y0 + 1, photo.height - 1);
     const double fy = sy - y0;
     for (std::uint32_t x = 0; x < width; ++x) {
-      const double sx = std::clamp(left + (x + 0.5) * scale - 0.5, 0.0, photo.width - 1.0);
+      const double sx = std::clamp(view.left + (x + 0.5) * view.scale - 0.5, 0.0, photo.width - 1.0);
       const auto x0 = static_cast<std::uint32_t>(sx);
       const std::uint32_t x1 = std::min(x0 + 1, photo.width - 1);
       const double fx = sx - x0;
       noise ^= noise << 13, noise ^= noise >> 17, noise ^= noise << 5;
-      const int grain = static_cast<int>(noise % 5) - 2;
+      const int offset = static_cast<int>(noise % (2 * grain + 1)) - static_cast<int>(grain);
       std::uint8_t* out = &pixels[(std::size_t{y} * width + x) * 4];
       for (unsigned c = 0; c < 3; ++c) {
         const auto at = [&](std::uint32_t px, std::uint32_t py) {
@@ -78,12 +71,24 @@ std::vector<std::uint8_t> panAndZoomFrame(const Photograph& photo, std::uint32_t
         };
         const double value = (at(x0, y0) * (1 - fx) + at(x1, y0) * fx) * (1 - fy) +
                              (at(x0, y1) * (1 - fx) + at(x1, y1) * fx) * fy;
-        out[2 - c] = static_cast<std::uint8_t>(std::clamp(static_cast<int>(value + 0.5) + grain, 0, 255));
+        out[2 - c] = static_cast<std::uint8_t>(std::clamp(static_cast<int>(value + 0.5) + offset, 0, 255));
       }
       out[3] = 255;
     }
   }
   return pixels;
+}
+
+std::vector<std::uint8_t> panAndZoomFrame(const Photograph& photo, std::uint32_t width, std::uint32_t height,
+                                          std::uint32_t frame, std::uint32_t frames) {
+  const double progress = frames > 1 ? static_cast<double>(frame) / (frames - 1) : 0.0;
+  // The view keeps the output's shape and shrinks to 70% of the largest
+  // view that fits, drifting from the top left towards the bottom right.
+  const double fit = std::min(static_cast<double>(photo.width) / width, static_cast<double>(photo.height) / height);
+  const double scale = fit * (1.0 - 0.3 * progress);
+  const View view{(photo.width - width * scale) * (0.2 + 0.6 * progress),
+                  (photo.height - height * scale) * (0.3 + 0.4 * progress), scale};
+  return viewFrame(photo, width, height, view, frame, 2);
 }
 
 std::vector<std::int16_t> chordSound(std::uint32_t rate, std::uint32_t samples) {

@@ -23,10 +23,22 @@ std::optional<Photograph> loadPpm(const std::string& name);
 // that ship find their photographs beside them instead.
 std::string mediaFolder();
 
+// Where a frame looks in a photograph: the view's top left corner and the
+// photograph's pixels per output pixel, all in the photograph's pixels.
+struct View {
+  double left = 0;
+  double top = 0;
+  double scale = 1;
+};
+
+// The view sampled bilinearly to width x height pixels B, G, R, A, with
+// noise of +-grain drawn afresh for each `frame`, as a camera would add.
+std::vector<std::uint8_t> viewFrame(const Photograph& photo, std::uint32_t width, std::uint32_t height,
+                                    const View& view, std::uint32_t frame, std::uint32_t grain);
+
 // Frame `frame` of `frames`: the view starts on the whole photograph and
-// slowly zooms in while it drifts across, sampled bilinearly to width x
-// height pixels B, G, R, A. Noise of +-2 keeps every frame a little
-// different, as a camera would.
+// slowly zooms in while it drifts across. Noise of +-2 keeps every frame a
+// little different.
 std::vector<std::uint8_t> panAndZoomFrame(const Photograph& photo, std::uint32_t width, std::uint32_t height,
                                           std::uint32_t frame, std::uint32_t frames);
 
