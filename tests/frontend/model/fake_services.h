@@ -48,6 +48,11 @@ class RecordingStarter final : public ProgramStarter {
     if (!succeeds) detail = "no such program";
     return succeeds;
   }
+  std::vector<std::string> commandLines() const {
+    std::vector<std::string> lines;
+    for (const Start& started : starts) lines.push_back(started.commandLine);
+    return lines;
+  }
 };
 
 class RecordingClipboard final : public Clipboard {
@@ -99,11 +104,7 @@ struct LaunchFixture {
   void write(const std::string& name, const std::string& bytes) const {
     zet::testing::writeFile(folder.file(name), bytes);
   }
-  std::vector<std::string> commandLines() const {
-    std::vector<std::string> lines;
-    for (const RecordingStarter::Start& start : starter.starts) lines.push_back(start.commandLine);
-    return lines;
-  }
+  std::vector<std::string> commandLines() const { return starter.commandLines(); }
 };
 
 }  // namespace frontend::testing

@@ -58,26 +58,26 @@ class AnsweringChoosers final : public FileChoosers {
   }
 };
 
-// A dialog's services over recording fakes: the file list's folder is
-// "/films", the program folder "/zet/", the window handle 77.
-struct DialogFixture {
+// The recording fakes behind a dialog's services.
+struct RecordingDialogFakes {
   RecordingBoxes boxes;
   RecordingStarter starter;
   RecordingClipboard clipboard;
   FixedKeyboard keyboard;
   QueueingChannel channel;
   AnsweringChoosers choosers;
-  SetFileProbe files;
   ToolServices tools{starter, boxes, clipboard, keyboard};
+
+  std::vector<std::string> commandLines() const { return starter.commandLines(); }
+};
+
+// A dialog's services over recording fakes: the file list's folder is
+// "/films", the program folder "/zet/", the window handle 77.
+struct DialogFixture : RecordingDialogFakes {
+  SetFileProbe files;
   BatchEditorClient batchEditor{channel, starter, boxes, "/zet/", "/films", 77};
   dialogs::DialogServices services{tools, choosers, batchEditor, files};
   dialogs::DialogPlace place{"/films", "/zet/", 77};
-
-  std::vector<std::string> commandLines() const {
-    std::vector<std::string> lines;
-    for (const RecordingStarter::Start& start : starter.starts) lines.push_back(start.commandLine);
-    return lines;
-  }
 };
 
 }  // namespace frontend::testing

@@ -4,23 +4,15 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "tests/frontend/dialogs/model/dialog_fakes.h"
 #include "tests/support/temp_dir.h"
 
 namespace frontend::testing {
 
-struct FolderDialogFixture {
+struct FolderDialogFixture : RecordingDialogFakes {
   zet::testing::TempDir folder;
-  RecordingBoxes boxes;
-  RecordingStarter starter;
-  RecordingClipboard clipboard;
-  FixedKeyboard keyboard;
-  QueueingChannel channel;
-  AnsweringChoosers choosers;
   FolderFileProbe files{folder.path().string()};
-  ToolServices tools{starter, boxes, clipboard, keyboard};
   BatchEditorClient batchEditor{channel, starter, boxes, "/zet/", folder.path().string(), 77};
   dialogs::DialogServices services{tools, choosers, batchEditor, files};
 
@@ -28,11 +20,6 @@ struct FolderDialogFixture {
   dialogs::DialogPlace place() const { return {path(), "/zet/", 77}; }
   void write(const std::string& name, const std::string& bytes) const {
     zet::testing::writeFile(folder.file(name), bytes);
-  }
-  std::vector<std::string> commandLines() const {
-    std::vector<std::string> lines;
-    for (const RecordingStarter::Start& start : starter.starts) lines.push_back(start.commandLine);
-    return lines;
   }
 };
 

@@ -6,23 +6,13 @@
 
 #include <functional>
 
-#include "tests/frontend/dialogs/model/dialog_fakes.h"
+#include "tests/frontend/dialogs/model/opened_compressor.h"
 
 namespace frontend::dialogs {
 namespace {
 
 using Controls = MovraCompressorControls;
-
-struct Opened {
-  testing::DialogFixture fixture;
-  std::string stored;
-  MovraCompressorModel model;
-
-  explicit Opened(const std::string& switches)
-      : stored(switches),
-        model(*CompressorJob::open(kMovraCompressorProgram, "clip.avi", fixture.place, fixture.files, fixture.boxes),
-              &stored) {}
-};
+using Opened = testing::OpenedCompressor<MovraCompressorModel, kMovraCompressorProgram>;
 
 TEST(MovraCompressor, DecodesStoredSwitchesAndWritesThemBack) {
   struct Case {
