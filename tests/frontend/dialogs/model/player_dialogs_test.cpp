@@ -2,6 +2,8 @@
 // back, the play and compile command lines, "Set as Q&uick" and batches.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "frontend/dialogs/model/exe_maker.h"
 #include "frontend/dialogs/model/movra_player.h"
 #include "frontend/dialogs/model/pelko_player.h"
@@ -16,24 +18,38 @@ namespace {
 
 using frontend::testing::DialogFixture;
 
-TEST(MovraPlayer, ReadsAndWritesItsSwitches) {
+// A player of `kind` as its buttons see it.
+std::unique_ptr<PlayerModel> openPlayer(PlayerKind kind, const std::string& list, std::string* stored,
+                                        const DialogPlace& place = {}) {
+  if (kind == PlayerKind::Movra) return std::make_unique<MovraPlayerModel>(list, stored, place);
+  return std::make_unique<PelkoPlayerModel>(list, stored, place);
+}
+
+TEST(PlayerDialogs, ReadAndWriteTheirSwitches) {
   struct Case {
+    PlayerKind kind;
     const char* stored;
     const char* written;
   };
+  constexpr PlayerKind kMovra = PlayerKind::Movra;
+  constexpr PlayerKind kPelko = PlayerKind::Pelko;
   const Case cases[] = {
-      {"", ""},
-      {" /a102", " /a102"},
-      {" /d208", " /d208"},
-      {" /i101", " /i101"},
-      {" /i3", ""},  // no such style: the first, written as nothing
-      {" /L", " /l"},
-      {" /b3 /u5 /e300000 /x-2 /f /l5 /s /z", " /l5 /f /s /z /x-2 /e300000 /u5 /b3"},
+      {kMovra, "", ""},
+      {kMovra, " /a102", " /a102"},
+      {kMovra, " /d208", " /d208"},
+      {kMovra, " /i101", " /i101"},
+      {kMovra, " /i3", ""},  // no such style: the first, written as nothing
+      {kMovra, " /L", " /l"},
+      {kMovra, " /b3 /u5 /e300000 /x-2 /f /l5 /s /z", " /l5 /f /s /z /x-2 /e300000 /u5 /b3"},
+      {kPelko, " /i1103", " /i1103"},
+      {kPelko, " /i102", " /i102"},
+      {kPelko, " /i7", ""},
+      {kPelko, " /v256", " /v256"},
+      {kPelko, " /r2 /d4 /a3 /u7 /t3 /o /g", " /o /g /t3 /u7 /d4 /r2 /a3"},
   };
   for (const Case& test : cases) {
     std::string stored = test.stored;
-    MovraPlayerModel model("a.mvr", &stored, {});
-    EXPECT_EQ(model.encode(), test.written) << test.stored;
+    EXPECT_EQ(openPlayer(test.kind, "a.mvr", &stored)->encode(), test.written) << test.stored;
   }
 }
 
@@ -67,27 +83,21 @@ TEST(MovraPlayer, LoopWithAnEmptyCountWritesTheLetterAlone) {
 
 TEST(PlayerDialogs, PlayStartsThePlayerAndStoresTheSwitches) {
   struct Case {
-    bool movra;
+    PlayerKind kind;
     const char* list;
     const char* command;
   };
   const Case cases[] = {
-      {true, "a.mvr", "/zet/MovraPlay.exe \"a.mvr\"  /l /#77 "},
-      {true, "\"a.mvr\" \"b c.mvr\"", "/zet/MovraPlay.exe  \"a.mvr\" \"b c.mvr\"   /l /#77 "},
-      {false, "\"old.plk\"", "/zet/PelkoPlw.exe  \"old.plk\"   /l /#77 "},
+      {PlayerKind::Movra, "a.mvr", "/zet/MovraPlay.exe \"a.mvr\"  /l /#77 "},
+      {PlayerKind::Movra, "\"a.mvr\" \"b c.mvr\"", "/zet/MovraPlay.exe  \"a.mvr\" \"b c.mvr\"   /l /#77 "},
+      {PlayerKind::Pelko, "\"old.plk\"", "/zet/PelkoPlw.exe  \"old.plk\"   /l /#77 "},
   };
   for (const Case& test : cases) {
     DialogFixture fixture;
-    std::string stored;
-    if (test.movra) {
-      MovraPlayerModel model(test.list, &stored, fixture.place);
-      model.controls.loop.on = true;
-      model.play(fixture.services);
-    } else {
-      PelkoPlayerModel model(test.list, &stored, fixture.place);
-      model.controls.loop.on = true;
-      model.play(fixture.services);
-    }
+    std::string stored = " /l";
+    const std::unique_ptr<PlayerModel> player = openPlayer(test.kind, test.list, &stored, fixture.place);
+    stored.clear();  // playing stores the switches again
+    player->play(fixture.services);
     EXPECT_EQ(fixture.commandLines(), std::vector<std::string>{test.command});
     EXPECT_EQ(fixture.starter.starts.at(0).workingFolder, "/films");
     EXPECT_EQ(stored, " /l");
@@ -100,24 +110,7 @@ TEST(PlayerDialogs, CaptionsNameTheFirstFileWithoutItsOffset) {
   EXPECT_EQ(PelkoPlayerModel("old.plk", &stored, {}).caption(), "Pelko Player - old.plk ...");
 }
 
-TEST(PelkoPlayer, ReadsAndWritesItsSwitches) {
-  struct Case {
-    const char* stored;
-    const char* written;
-  };
-  const Case cases[] = {
-      {" /i1103", " /i1103"},
-      {" /i102", " /i102"},
-      {" /i7", ""},
-      {" /v256", " /v256"},
-      {" /r2 /d4 /a3 /u7 /t3 /o /g", " /o /g /t3 /u7 /d4 /r2 /a3"},
-  };
-  for (const Case& test : cases) {
-    std::string stored = test.stored;
-    PelkoPlayerModel model("old.plk", &stored, {});
-    EXPECT_EQ(model.encode(), test.written) << test.stored;
-  }
-
+TEST(PelkoPlayer, DecodedControls) {
   std::string stored = " /i1103 /v256";
   PelkoPlayerModel model("old.plk", &stored, {});
   EXPECT_TRUE(model.controls.hideCursor);
