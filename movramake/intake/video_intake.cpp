@@ -37,7 +37,7 @@ void putVideo(Encoder& encoder, const PictureRequest& request) {
   slot.key = isKeyFrame(encoder, request.keyRequested);
   const FramePlanes& previous =
       encoder.buffered == 0 ? encoder.previousSource : encoder.slots[encoder.buffered - 1].source;
-  slot.estimatedBytes = estimateFrameBytes(slot.source, previous, slot.key, s.planes);
+  slot.estimatedBytes = estimateFrameBytes(slot.source, previous, slot.key, s.planes, s.tuning.tuned);
   ++encoder.buffered;
 
   const bool lastArrived = std::uint64_t{encoder.head.frames_written} + encoder.buffered == announced;

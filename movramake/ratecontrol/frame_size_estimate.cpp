@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "movramake/ratecontrol/byte_entropy.h"
+#include "movramake/ratecontrol/global_shift.h"
 #include "movramake/pipeline/processor_count.h"
 #include "movramake/pipeline/worker_pool.h"
 
@@ -31,6 +32,12 @@ struct Band {
   std::size_t begin, end;
 };
 
+// Where each plane's pixels are looked up in the previous picture.
+struct PlaneMotion {
+  std::uint32_t width = 0, height = 0;
+  PlaneShift shift;
+};
+
 // All values of a key frame; of other frames, those that changed by more
 // than 2 since the previous picture.
 void countBand(const std::uint8_t* plane, const std::uint8_t* previous, const Band& band, BandCounts& counts) {
@@ -44,10 +51,38 @@ void countBand(const std::uint8_t* plane, const std::uint8_t* previous, const Ba
   }
 }
 
+// Values that changed by more than 2 since the previous picture moved by
+// `motion.shift`; what the shift brings in from outside counts as changed.
+void countShiftedBand(const std::uint8_t* plane, const std::uint8_t* previous, const Band& band,
+                      const PlaneMotion& motion, BandCounts& counts) {
+  const auto width = static_cast<std::int64_t>(motion.width), height = static_cast<std::int64_t>(motion.height);
+  std::int64_t x = static_cast<std::int64_t>(band.begin) % width, y = static_cast<std::int64_t>(band.begin) / width;
+  for (std::size_t i = band.begin; i < band.end; ++i) {
+    const std::int64_t fromX = x + motion.shift.dx, fromY = y + motion.shift.dy;
+    const bool inside = fromX >= 0 && fromX < width && fromY >= 0 && fromY < height;
+    const bool changed =
+        !inside || std::abs(plane[i] - previous[static_cast<std::size_t>(fromY * width + fromX)]) > 2;
+    ++counts[changed ? plane[i] : kLeftOut];
+    if (++x == width) x = 0, ++y;
+  }
+}
+
 }  // namespace
 
 std::uint64_t estimateFrameBytes(const FramePlanes& frame, const FramePlanes& previous, bool key,
-                                 const PlaneGeometry& geometry) {
+                                 const PlaneGeometry& geometry, bool followMotion) {
+  // Chroma moves half as far as luma; alpha with it.
+  std::array<PlaneMotion, kPlaneCount> motion{};
+  if (followMotion && !key) {
+    const PlaneShift luma =
+        findGlobalShift(frame.plane[kLuma], previous.plane[kLuma], geometry.lumaWidth, geometry.lumaHeight);
+    for (unsigned p = 0; p < kPlaneCount; ++p) {
+      const bool chroma = p == kCr || p == kCb;
+      motion[p] = {chroma ? geometry.chromaWidth : geometry.lumaWidth,
+                   chroma ? geometry.chromaHeight : geometry.lumaHeight,
+                   chroma ? PlaneShift{luma.dx / 2, luma.dy / 2} : luma};
+    }
+  }
   std::vector<Band> bands;
   for (unsigned p = 0; p < kPlaneCount; ++p) {
     if (!frame.plane[p]) continue;
@@ -59,7 +94,11 @@ std::uint64_t estimateFrameBytes(const FramePlanes& frame, const FramePlanes& pr
   std::vector<BandCounts> counts(bands.size(), BandCounts{});
   runParallel(static_cast<std::uint32_t>(bands.size()), processorCount(), [&](std::uint32_t i) {
     const Band& band = bands[i];
-    countBand(frame.plane[band.plane], key ? nullptr : previous.plane[band.plane], band, counts[i]);
+    if (followMotion && !key) {
+      countShiftedBand(frame.plane[band.plane], previous.plane[band.plane], band, motion[band.plane], counts[i]);
+    } else {
+      countBand(frame.plane[band.plane], key ? nullptr : previous.plane[band.plane], band, counts[i]);
+    }
   });
 
   std::uint64_t total = 0;

@@ -10,8 +10,11 @@
 namespace movra {
 
 // A key frame: the entropy of all its planes, x 3 / 2. Another frame: the
-// entropy of the bytes that changed by more than 2 since `previous`.
+// entropy of the bytes that changed by more than 2 since `previous`; with
+// `followMotion` (the tuned mode), since `previous` moved by the shift that
+// lines it up best with the frame, so that a pan costs only what it brings
+// into view and what its motion cannot explain.
 std::uint64_t estimateFrameBytes(const FramePlanes& frame, const FramePlanes& previous, bool key,
-                                 const PlaneGeometry& geometry);
+                                 const PlaneGeometry& geometry, bool followMotion = false);
 
 }  // namespace movra
