@@ -58,6 +58,7 @@ class EncoderLifecycle : public ::testing::Test {
   void TearDown() override {
     ZetSetMemory(nullptr, nullptr);
     MovraMakeSetMaxCPUs(1);
+    MovraMakeSetTuning(kMovraTuningText);
   }
 
   MovraMakeHandle make(std::uint32_t frames, std::uint32_t window = 4, std::uint32_t pictureCode = 0) {
@@ -202,27 +203,35 @@ TEST_F(EncoderLifecycle, TheOutputIsTheSameForOneTwoAndEightThreads) {
   // Enough blocks in each pass (1200 per luma plane) that the helper threads
   // take a real share of them instead of finding the pass done as they wake.
   constexpr std::uint32_t kSceneWidth = 320, kSceneHeight = 240, kFrames = 8;
-  std::vector<std::string> files;
-  for (const std::uint32_t threads : {1u, 2u, 8u}) {
-    MovraMakeSetMaxCPUs(threads);
-    const std::string name = dir_.file(std::to_string(threads) + "-threads.mvr");
-    MovraMakeHandle handle = MovraMake(name.c_str(), kSceneWidth * 4, kSceneWidth, kSceneHeight, kFrames, 0, 0, 15,
-                                       1, 0, nullptr, 3, logStatus);
-    ASSERT_NE(handle, nullptr) << threads << " threads";
-    for (std::uint32_t f = 0; f < kFrames; ++f) {
-      const std::vector<std::uint8_t> picture = movra::testing::scenePicture(kSceneWidth, kSceneHeight, f);
-      MovraMakePutVideo(handle, 8000, 24000, 0, picture.data());
+  // The text's decisions, and the tuned mode at its fastest, default and
+  // most thorough efforts.
+  for (const std::uint32_t tuning :
+       {std::uint32_t{kMovraTuningText}, kMovraTuningTuned | 1u << kMovraTuningEffortShift,
+        std::uint32_t{kMovraTuningTuned}, kMovraTuningTuned | movra::kMaxTuningEffort << kMovraTuningEffortShift}) {
+    SCOPED_TRACE(tuning);
+    MovraMakeSetTuning(tuning);
+    std::vector<std::string> files;
+    for (const std::uint32_t threads : {1u, 2u, 8u}) {
+      MovraMakeSetMaxCPUs(threads);
+      const std::string name = dir_.file(std::to_string(threads) + "-threads.mvr");
+      MovraMakeHandle handle = MovraMake(name.c_str(), kSceneWidth * 4, kSceneWidth, kSceneHeight, kFrames, 0, 0,
+                                         15, 1, 0, nullptr, 3, logStatus);
+      ASSERT_NE(handle, nullptr) << threads << " threads";
+      for (std::uint32_t f = 0; f < kFrames; ++f) {
+        const std::vector<std::uint8_t> picture = movra::testing::scenePicture(kSceneWidth, kSceneHeight, f);
+        MovraMakePutVideo(handle, 8000, 24000, 0, picture.data());
+      }
+      EXPECT_EQ(handle->frames_written, kFrames) << threads << " threads";
+      EXPECT_EQ(handle->failed, 0u) << threads << " threads";
+      const std::uint64_t size = MovraMakeClose(handle, 0);
+      files.push_back(zet::testing::readFile(name));
+      ASSERT_GT(size, 0u) << threads << " threads";
+      ASSERT_EQ(size, files.back().size()) << threads << " threads";
     }
-    EXPECT_EQ(handle->frames_written, kFrames) << threads << " threads";
-    EXPECT_EQ(handle->failed, 0u) << threads << " threads";
-    const std::uint64_t size = MovraMakeClose(handle, 0);
-    files.push_back(zet::testing::readFile(name));
-    ASSERT_GT(size, 0u) << threads << " threads";
-    ASSERT_EQ(size, files.back().size()) << threads << " threads";
+    EXPECT_TRUE(files[0] == files[1]) << "2 threads differ from 1";
+    EXPECT_TRUE(files[0] == files[2]) << "8 threads differ from 1";
   }
   EXPECT_FALSE(hasAnyError());
-  EXPECT_TRUE(files[0] == files[1]) << "2 threads differ from 1";
-  EXPECT_TRUE(files[0] == files[2]) << "8 threads differ from 1";
 }
 
 TEST_F(EncoderLifecycle, PacketsStayWithinTheirMaximumAndTheMovieWithinAFewPerCentOfItsTargets) {
