@@ -59,7 +59,7 @@ void buildAreaCandidates(const AreaInputs& inputs, const BlockCosts& costs, Cand
   const BlockSamples reduced = reduceArea(inputs.source);
   if (inputs.inter && inputs.reference == expandBlock(reduced)) return;
 
-  const CandidateSearch search = candidateSearchOf(inputs.tuning);
+  const CandidateSearch& search = candidateSearchOf(inputs.tuning);
   const ErrorMeasure measure = search.error;
   const auto expandedError = [&](const BlockSamples& block) {
     return doubledError(measure, block.data(), inputs.source.data());

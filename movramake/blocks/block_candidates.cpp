@@ -32,8 +32,9 @@ std::uint32_t sampleError(int a, int b) {
 // The error measure a template argument, so that the text mode's walk over
 // every use stays as it was.
 template <ErrorMeasure kMeasure>
-void addResidueFamily(const BlockInputs& inputs, const BlockCosts& costs, std::uint32_t lastCandidate,
+void addResidueFamily(const BlockInputs& inputs, const BlockCosts& costs, const CandidateSearch& search,
                       CandidatePool& pool) {
+  const std::uint32_t lastCandidate = search.lastResidueCandidate, step = search.residueStep;
   std::array<std::int8_t, 64> differences;
   // Each position's error as the residue is cut after each use; kept as
   // words, which byte stores of the code's own state cannot alias.
@@ -52,8 +53,11 @@ void addResidueFamily(const BlockInputs& inputs, const BlockCosts& costs, std::u
     errors[use.position] = error;
     const std::uint32_t rate =
         costs.motion + zet::kRateUnitsPerBit * (zet::kMaskCountBits + static_cast<std::uint32_t>(use.bitsSoFar));
-    pool.add({zet::BlockType::kResidue, static_cast<std::uint16_t>(use.index), rate, distortion});
-    return distortion != 0 && use.index < lastCandidate;
+    const bool goOn = distortion != 0 && use.index < lastCandidate;
+    if (!goOn || (use.index + 1) % step == 0) {
+      pool.add({zet::BlockType::kResidue, static_cast<std::uint16_t>(use.index), rate, distortion});
+    }
+    return goOn;
   });
 }
 
@@ -166,7 +170,7 @@ void addSelfContainedFamilies(const BlockSamples& source, const BlockSamples& so
 }  // namespace
 
 void buildBlockCandidates(const BlockInputs& inputs, const BlockCosts& costs, CandidateList& list) {
-  const CandidateSearch search = candidateSearchOf(inputs.tuning);
+  const CandidateSearch& search = candidateSearchOf(inputs.tuning);
   const bool squared = search.error == ErrorMeasure::kSquared;
   CandidatePool pool;
   const BlockSamples& source = inputs.source;
@@ -197,9 +201,9 @@ void buildBlockCandidates(const BlockInputs& inputs, const BlockCosts& costs, Ca
     }
     if (inputs.inter) {
       if (squared) {
-        addResidueFamily<ErrorMeasure::kSquared>(inputs, costs, search.lastResidueCandidate, pool);
+        addResidueFamily<ErrorMeasure::kSquared>(inputs, costs, search, pool);
       } else {
-        addResidueFamily<ErrorMeasure::kAbsolute>(inputs, costs, search.lastResidueCandidate, pool);
+        addResidueFamily<ErrorMeasure::kAbsolute>(inputs, costs, search, pool);
       }
       addInterFamily(inputs, costs, search, pool);
       pool.add({zet::BlockType::kMotion, 0, costs.motion, motionError});

@@ -4,30 +4,45 @@
 #include <array>
 
 namespace movra {
+namespace {
 
-CandidateSearch candidateSearchOf(const Tuning& tuning) {
-  if (!tuning.tuned) return {};
-  CandidateSearch search;
-  search.error = ErrorMeasure::kSquared;
-  search.meanColours = true;
+CandidateSearch tunedSearch(std::uint32_t effort) {
   struct Level {
-    std::uint32_t runThresholdGrowth, lastResidueCandidate, selfContainedShare, quantiserStep, points;
+    std::uint32_t runThresholdGrowth, lastResidueCandidate, residueStep, selfContainedShare, quantiserStep, points;
   };
   // By effort, 1 (fastest) first.
   constexpr std::array<Level, kMaxTuningEffort> kLevels = {{
-      {0, 15, 1, 3, 12},
-      {0, 31, 2, 2, 16},
-      {32, 95, 8, 1, 24},
-      {16, 127, 0, 1, kMaxCandidates},
+      {0, 15, 2, 1, 4, 12},
+      {0, 23, 2, 2, 3, 16},
+      {32, 63, 1, 8, 1, 24},
+      {16, 127, 1, 0, 1, kMaxCandidates},
   }};
-  const Level& level = kLevels[std::clamp<std::uint32_t>(tuning.effort, 1, kMaxTuningEffort) - 1];
+  const Level& level = kLevels[effort - 1];
+  CandidateSearch search;
+  search.error = ErrorMeasure::kSquared;
+  search.meanColours = true;
   search.runThresholdGrowth = level.runThresholdGrowth;
   search.lastResidueCandidate = level.lastResidueCandidate;
+  search.residueStep = level.residueStep;
   search.selfContainedShare = level.selfContainedShare;
   search.quantiserStep = level.quantiserStep;
   search.blockPoints = level.points;
   search.areaPoints = std::min(level.points, kMaxAreaCandidates);
   return search;
+}
+
+}  // namespace
+
+const CandidateSearch& candidateSearchOf(const Tuning& tuning) {
+  // Looked up for every block, so made once.
+  static const CandidateSearch text;
+  static const std::array<CandidateSearch, kMaxTuningEffort> tuned = [] {
+    std::array<CandidateSearch, kMaxTuningEffort> searches;
+    for (std::uint32_t effort = 1; effort <= kMaxTuningEffort; ++effort) searches[effort - 1] = tunedSearch(effort);
+    return searches;
+  }();
+  if (!tuning.tuned) return text;
+  return tuned[std::clamp<std::uint32_t>(tuning.effort, 1, kMaxTuningEffort) - 1];
 }
 
 std::uint8_t roundedMean(const std::uint8_t* samples, unsigned count) {

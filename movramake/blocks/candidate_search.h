@@ -25,6 +25,9 @@ struct CandidateSearch {
   // (16: every threshold that changes the cut); 0 leaves the family out.
   std::uint32_t runThresholdGrowth = 16;
   std::uint32_t lastResidueCandidate = 127;
+  // Every this-many-th residue cut is offered (and the last one), which
+  // halves the residues' share of the list at little loss of choice.
+  std::uint32_t residueStep = 1;
   // In inter frames the families that code a block without its prediction
   // (PATTERN, RUN, INTRA) are tried only where the motion-compensated
   // prediction leaves at least 1/this of the error a FILL leaves, since a
@@ -37,7 +40,7 @@ struct CandidateSearch {
   std::uint32_t areaPoints = kMaxAreaCandidates;
 };
 
-CandidateSearch candidateSearchOf(const Tuning& tuning);
+const CandidateSearch& candidateSearchOf(const Tuning& tuning);
 
 // 64 contiguous samples against each other.
 inline std::uint32_t blockError(ErrorMeasure measure, const std::uint8_t* a, const std::uint8_t* b) {
