@@ -167,23 +167,29 @@ QWidget* ConverterDialog::paletteGroup() {
   file->addWidget(name, 1);
   file->addWidget(browse);
   grid->addLayout(file, row++, 0, 1, 2);
+  // The choices have a grid of their own: in the number boxes' columns the
+  // long palette label and the three radios would add up to a dialog wider
+  // than the screen.
+  auto* choiceGrid = new QGridLayout;
+  int choiceRow = 0;
   const auto choices = [&](const char* title, const char* role, int& value,
                            std::initializer_list<const char*> entries) {
-    grid->addWidget(label(title, group), row, 0);
-    auto* line = new QHBoxLayout;
+    choiceGrid->addWidget(label(title, group), choiceRow, 0);
     int index = 0;
     for (const char* entry : entries) {
-      line->addWidget(withRole(binder_.radio(entry, [&value, index] { return value == index; },
-                                             [&value, index] { value = index; }),
-                               (std::string(role) + std::to_string(index)).c_str()));
+      choiceGrid->addWidget(withRole(binder_.radio(entry, [&value, index] { return value == index; },
+                                                   [&value, index] { value = index; }),
+                                     (std::string(role) + std::to_string(index)).c_str()),
+                            choiceRow, index + 1);
       ++index;
     }
-    grid->addLayout(line, row++, 1);
+    ++choiceRow;
   };
   choices("Windows system colors:", "systemColours", c.systemColours, {"On new palettes", "Always", "Never"});
   choices("Perform halftoning:", "halftoning", c.halftoning, {"On high-color", "Always", "Never"});
   choices("On 8-bit input file:", "eightBitInput", c.eightBitInput,
           {"Use existing palette", "Create new", "New on changes"});
+  grid->addLayout(choiceGrid, row++, 0, 1, 2);
   for (QWidget* child : group->findChildren<QWidget*>()) {
     binder_.enableWhen(child, [this] { return model_.paletteControlsEnabled(); });
   }

@@ -1,7 +1,9 @@
 #include "frontend/dialogs/qt/dialog_binder.h"
 
 #include <QRegularExpressionValidator>
+#include <QScreen>
 #include <QSignalBlocker>
+#include <algorithm>
 
 namespace frontend::dialogs {
 
@@ -30,6 +32,9 @@ QLineEdit* DialogBinder::text(std::string& value) {
 QLineEdit* DialogBinder::number(std::string& value) {
   QLineEdit* edit = text(value);
   edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9.;]*")), edit));
+  // A dialog at its minimum size still shows a seven-digit data rate whole:
+  // the room of eight digits leaves space for the box's frame.
+  edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QString(8, QLatin1Char('0'))));
   return edit;
 }
 
@@ -96,10 +101,16 @@ void DialogBinder::refresh() {
 }
 
 void centreOver(QDialog* dialog, QWidget* opener) {
-  dialog->adjustSize();
+  const QRect screen = (opener ? opener->screen() : dialog->screen())->availableGeometry();
+  // Not adjustSize(): it caps a window at two thirds of the screen, which
+  // squeezes the taller dialogs down to their minimum size.
+  dialog->resize(dialog->sizeHint().boundedTo(screen.size()));
   if (!opener) return;
-  const QRect area = opener->frameGeometry();
-  dialog->move(area.center() - QPoint(dialog->width() / 2, dialog->height() / 2));
+  const QPoint centred = opener->frameGeometry().center() - QPoint(dialog->width() / 2, dialog->height() / 2);
+  // Centred over a window near the screen's edge, a larger dialog would
+  // leave its title bar off the screen, out of reach.
+  dialog->move(std::max(screen.left(), std::min(centred.x(), screen.right() + 1 - dialog->width())),
+               std::max(screen.top(), std::min(centred.y(), screen.bottom() + 1 - dialog->height())));
 }
 
 }  // namespace frontend::dialogs

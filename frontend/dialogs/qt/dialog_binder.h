@@ -40,7 +40,8 @@ class DialogBinder {
 
   // After every change the model is shown again.
   QLineEdit* text(std::string& value);
-  // Digits, a leading minus, '.' and ';' only.
+  // Digits, a leading minus, '.' and ';' only; wide enough for a seven-digit
+  // rate even in a dialog squeezed to its minimum size.
   QLineEdit* number(std::string& value);
   QPlainTextEdit* plainText(std::string& value);
   QCheckBox* check(const char* label, bool& value);
@@ -63,7 +64,8 @@ class DialogBinder {
   std::vector<std::function<void()>> shows_;
 };
 
-// Centred over the window that opened it.
+// Sized to its layout as far as the screen allows and centred over the
+// window that opened it, kept on that screen.
 void centreOver(QDialog* dialog, QWidget* opener);
 
 }  // namespace frontend::dialogs
