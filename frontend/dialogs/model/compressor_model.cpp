@@ -5,21 +5,17 @@
 namespace frontend::dialogs {
 
 CompressorModel::CompressorModel(CompressorJob compressorJob, std::string* storedSwitches)
-    : job(std::move(compressorJob)), stored_(storedSwitches) {}
+    : SwitchDialogModel(storedSwitches), job(std::move(compressorJob)) {}
 
 CompressorModel::Outcome CompressorModel::run(DialogServices& services) {
   if (!job.runEnabled() || !check(services.tools.boxes)) return Outcome::StayOpen;
-  const std::string switches = encode();
-  stored_.store(switches);
-  job.run(switches, services);
+  job.run(storeEncoded(), services);
   return Outcome::Close;
 }
 
 CompressorModel::Outcome CompressorModel::sendBatch(DialogServices& services) {
   if (!check(services.tools.boxes)) return Outcome::StayOpen;
-  const std::string switches = encode();
-  stored_.store(switches);
-  job.sendBatch(switches, services);
+  job.sendBatch(storeEncoded(), services);
   return Outcome::Close;
 }
 

@@ -46,7 +46,7 @@ const std::vector<std::string>& outputTypeEntries() {
 }
 
 ConverterModel::ConverterModel(std::string* storedSwitches, DialogPlace place)
-    : stored_(storedSwitches), place_(std::move(place)) {}
+    : SwitchDialogModel(storedSwitches), place_(std::move(place)) {}
 
 bool ConverterModel::open(const std::string& selection, DialogServices& services) {
   MessageBoxes& boxes = services.tools.boxes;
@@ -62,7 +62,7 @@ bool ConverterModel::open(const std::string& selection, DialogServices& services
     inputs_ = {sequence.value_or(check.first)};
     output = defaultOutputName(input(), kAviKind);
   }
-  decode(stored_.opened());
+  decode(opened());
   recomputeOutput();
   return true;
 }
@@ -244,8 +244,7 @@ bool ConverterModel::check(MessageBoxes& boxes) const {
 
 bool ConverterModel::run(DialogServices& services) {
   if (batch_ || !check(services.tools.boxes)) return false;
-  const std::string switches = encode();
-  stored_.store(switches);
+  const std::string switches = storeEncoded();
   const std::string target = withExtensionWhenNone(output, ".avi");
   const std::string commandLine = place_.exeFolder + "MovraConv.EXE \"" + input() + "\" \"" + target + "\" " +
                                   switches + " /#" + std::to_string(place_.windowHandle);
@@ -266,16 +265,13 @@ std::vector<std::string> ConverterModel::batchCommands(const std::string& switch
 bool ConverterModel::sendBatch(DialogServices& services) {
   MessageBoxes& boxes = services.tools.boxes;
   if (!check(boxes)) return false;
-  const std::string switches = encode();
-  stored_.store(switches);
+  const std::string switches = storeEncoded();
   services.batchEditor.sendJob(batchCommands(switches));
   return true;
 }
 
-void ConverterModel::cancel() { stored_.store(encode()); }
-
 void ConverterModel::defaults() {
-  stored_.store("");
+  store("");
   decode("");
   recomputeOutput();
 }

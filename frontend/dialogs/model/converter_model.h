@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "frontend/dialogs/model/dialog_common.h"
+#include "frontend/dialogs/model/switch_dialog_model.h"
 
 namespace frontend::dialogs {
 
@@ -47,7 +48,7 @@ struct ConverterControls {
 inline constexpr const char* kConverterTool = "Movra Converter";
 inline constexpr const char* kNoConverterOutput = "No output filename chosen.";
 
-class ConverterModel {
+class ConverterModel final : public SwitchDialogModel {
  public:
   ConverterModel(std::string* storedSwitches, DialogPlace place);
 
@@ -58,8 +59,8 @@ class ConverterModel {
   ConverterControls controls;
   std::string output;  // a name, or the output folder in batch mode
 
-  void decode(const std::string& stored);
-  std::string encode() const;
+  void decode(const std::string& stored) override;
+  std::string encode() const override;
 
   bool batchMode() const { return batch_; }
   const std::string& input() const { return inputs_.front(); }
@@ -89,7 +90,6 @@ class ConverterModel {
   // refusal; every button but "&Defaults" stores the switches.
   bool run(DialogServices& services);
   bool sendBatch(DialogServices& services);
-  void cancel();
   void defaults();
 
  private:
@@ -97,7 +97,6 @@ class ConverterModel {
   void recomputeOutput();
   std::vector<std::string> batchCommands(const std::string& switches) const;
 
-  StoredSwitches stored_;
   DialogPlace place_;
   std::vector<std::string> inputs_{""};
   bool batch_ = false;

@@ -71,7 +71,7 @@ constexpr const char* kPelkoDefaults = "/l104";
 }  // namespace
 
 MixerModel::MixerModel(MixerKind kind, std::string* storedSwitches, DialogPlace place)
-    : kind_(kind), stored_(storedSwitches), place_(std::move(place)) {}
+    : SwitchDialogModel(storedSwitches), kind_(kind), place_(std::move(place)) {}
 
 bool MixerModel::open(const std::string& selection, DialogServices& services) {
   MessageBoxes& boxes = services.tools.boxes;
@@ -101,7 +101,7 @@ bool MixerModel::open(const std::string& selection, DialogServices& services) {
   video_ = entries[0];
   sound = entries.size() > 1 ? entries[1] : std::string{};
   output = defaultOutputName(video_, texts.outputKind);
-  decode(stored_.opened());
+  decode(opened());
   return true;
 }
 
@@ -199,8 +199,7 @@ std::string MixerModel::target() const { return withExtensionWhenNone(output, te
 
 bool MixerModel::run(DialogServices& services) {
   if (!check(services.tools.boxes)) return false;
-  const std::string switches = encode();
-  stored_.store(switches);
+  const std::string switches = storeEncoded();
   const MixerTexts& texts = textsOf(kind_);
   const std::string commandLine = place_.exeFolder + texts.program + " \"" + videoArgument(services.tools.boxes) + "\" \"" +
                                   sound + "\" \"" + target() + "\" " + switches + " /#" +
@@ -212,18 +211,15 @@ bool MixerModel::run(DialogServices& services) {
 bool MixerModel::sendBatch(DialogServices& services) {
   MessageBoxes& boxes = services.tools.boxes;
   if (!check(boxes)) return false;
-  const std::string switches = encode();
-  stored_.store(switches);
+  const std::string switches = storeEncoded();
   services.batchEditor.sendJob({batchText({textsOf(kind_).batchProgram, quotedIfBlank(videoArgument(boxes)), quotedIfBlank(sound),
                              quotedIfBlank(target()), switches})});
   return true;
 }
 
-void MixerModel::cancel() { stored_.store(encode()); }
-
 void MixerModel::defaults() {
   const std::string stored = kind_ == MixerKind::Pelko ? kPelkoDefaults : "";
-  stored_.store(stored);
+  store(stored);
   decode(stored);
 }
 

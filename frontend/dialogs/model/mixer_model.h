@@ -7,6 +7,7 @@
 #include <string>
 
 #include "frontend/dialogs/model/dialog_common.h"
+#include "frontend/dialogs/model/switch_dialog_model.h"
 
 namespace frontend::dialogs {
 
@@ -31,7 +32,7 @@ struct MixerControls {
 
 inline constexpr const char* kSoundNote = "Enter \"-\" to remove the existing sound track (without mixing new audio).";
 
-class MixerModel {
+class MixerModel final : public SwitchDialogModel {
  public:
   MixerModel(MixerKind kind, std::string* storedSwitches, DialogPlace place);
 
@@ -43,8 +44,8 @@ class MixerModel {
   std::string sound;   // box 500; "-" removes the video's sound track
   std::string output;
 
-  void decode(const std::string& stored);
-  std::string encode() const;
+  void decode(const std::string& stored) override;
+  std::string encode() const override;
 
   MixerKind kind() const { return kind_; }
   const std::string& video() const { return video_; }
@@ -59,7 +60,6 @@ class MixerModel {
   // self-playing program goes as "name|offset".
   bool run(DialogServices& services);
   bool sendBatch(DialogServices& services);
-  void cancel();
   void defaults();
 
  private:
@@ -69,7 +69,6 @@ class MixerModel {
   int outputKind() const;
 
   MixerKind kind_;
-  StoredSwitches stored_;
   DialogPlace place_;
   std::string video_;
 };

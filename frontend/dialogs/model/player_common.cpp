@@ -74,23 +74,18 @@ void PlayerControls::writeDisabledKeys(std::string& switches) const {
 }
 
 PlayerModel::PlayerModel(PlayerKind kind, std::string list, std::string* storedSwitches, DialogPlace place)
-    : kind_(kind), list_(std::move(list)), stored_(storedSwitches), place_(std::move(place)) {}
+    : SwitchDialogModel(storedSwitches), kind_(kind), list_(std::move(list)), place_(std::move(place)) {}
 
 void PlayerModel::play(DialogServices& services) {
-  const std::string switches = encode();
-  stored_.store(switches);
+  const std::string switches = storeEncoded();
   runTool(playCommand(kind_, place_, list_, switches), playerToolName(kind_), place_.path, services.tools);
 }
 
 void PlayerModel::defaults() {
-  stored_.store("");
+  store("");
   decode("");
 }
 
-ExeMakerRequest PlayerModel::makeExe() {
-  const std::string switches = encode();
-  stored_.store(switches);
-  return {kind_, list_, switches};
-}
+ExeMakerRequest PlayerModel::makeExe() { return {kind_, list_, storeEncoded()}; }
 
 }  // namespace frontend::dialogs

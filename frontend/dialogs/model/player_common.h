@@ -7,6 +7,7 @@
 #include <string>
 
 #include "frontend/dialogs/model/dialog_common.h"
+#include "frontend/dialogs/model/switch_dialog_model.h"
 
 namespace frontend::dialogs {
 
@@ -81,21 +82,15 @@ struct PlayerControls {
 
 // A player dialog's model: what it was opened with and its buttons; each
 // player reads and writes its own switches.
-class PlayerModel {
+class PlayerModel : public SwitchDialogModel {
  public:
   PlayerModel(const PlayerModel&) = delete;
   PlayerModel& operator=(const PlayerModel&) = delete;
-  virtual ~PlayerModel() = default;
-
-  virtual void decode(const std::string& stored) = 0;
-  virtual std::string encode() const = 0;
 
   std::string caption() const { return playerCaption(kind_, list_); }
 
   // "&Play": stores the switches and starts the player; the dialog stays open.
   void play(DialogServices& services);
-  // "&Cancel" and the close box.
-  void cancel() { stored_.store(encode()); }
   // Nothing stored, and every control (the window style too) as an empty
   // string reads.
   void defaults();
@@ -106,15 +101,12 @@ class PlayerModel {
   ExeMakerRequest makeExe();
 
  protected:
-  // `list` is the quoted names advanced play gives. The derived model
-  // decodes opened() once its controls exist.
+  // `list` is the quoted names advanced play gives.
   PlayerModel(PlayerKind kind, std::string list, std::string* storedSwitches, DialogPlace place);
-  const std::string& opened() const { return stored_.opened(); }
 
  private:
   PlayerKind kind_;
   std::string list_;
-  StoredSwitches stored_;
   DialogPlace place_;
 };
 
