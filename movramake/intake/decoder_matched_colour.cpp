@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
-#include <utility>
 
 #include "zetutil/movra/colour/yuv_tables.h"
 
@@ -88,10 +87,7 @@ std::uint8_t nearestIn(const std::array<std::uint8_t, kBuckets>& nearest, int ta
 // A chroma value of the format's formula before rounding lies between
 // `floor` and `floor + 1`; the decoder's truncation decides which of the two
 // comes back closer.
-int chromaFloor(int weighted) {
-  const int quotient = weighted / 4096;
-  return 128 + (weighted < 0 && quotient * 4096 != weighted ? quotient - 1 : quotient);
-}
+int chromaFloor(int weighted) { return 128 + (weighted >> 12); }
 
 std::uint8_t chromaValue(int value) { return static_cast<std::uint8_t>(std::clamp(value, 0, 255)); }
 
@@ -127,8 +123,8 @@ ClampedChoice clampedChoice(const MatchTables& tables, const CellColours& cell, 
   return choice;
 }
 
-// A cell some of whose decoded channels may clamp: the chroma pair and its
-// neighbours are tried in full.
+// A cell whose colour the quick choice misses by more than a step: the
+// chroma pair and its neighbours are tried in full, clamps and all.
 void matchClampedCell(const MatchTables& tables, const CellColours& cell, CellValues& values) {
   const int crCentre = values.cr, cbCentre = values.cb;
   std::int64_t bestError = INT64_MAX;
@@ -162,24 +158,25 @@ CellValues matchCell(const CellColours& cell) {
 
   const std::uint8_t crLow = chromaValue(crFloor), crHigh = chromaValue(crFloor + 1);
   const std::uint8_t cbLow = chromaValue(cbFloor), cbHigh = chromaValue(cbFloor + 1);
-  const auto error = [&](std::uint8_t cr, std::uint8_t cb) {
-    const std::array<int, 3>& crChange = tables.crChange[cr];
-    const std::array<int, 3>& cbChange = tables.cbChange[cb];
-    const std::int64_t red = wanted[0] - crChange[0] - cbChange[0];
-    const std::int64_t green = wanted[1] - crChange[1] - cbChange[1];
-    const std::int64_t blue = wanted[2] - crChange[2] - cbChange[2];
+  // What is left of the wanted change after each Cr candidate; each Cb
+  // candidate is then measured against that.
+  const std::array<int, 3>& crLowChange = tables.crChange[crLow];
+  const std::array<int, 3>& crHighChange = tables.crChange[crHigh];
+  const std::array<int, 3> afterLow = {wanted[0] - crLowChange[0], wanted[1] - crLowChange[1],
+                                       wanted[2] - crLowChange[2]};
+  const std::array<int, 3> afterHigh = {wanted[0] - crHighChange[0], wanted[1] - crHighChange[1],
+                                        wanted[2] - crHighChange[2]};
+  const auto error = [](const std::array<int, 3>& left, const std::array<int, 3>& cbChange) {
+    const std::int64_t red = left[0] - cbChange[0], green = left[1] - cbChange[1], blue = left[2] - cbChange[2];
     return red * red + green * green + blue * blue;
   };
-  CellValues values{{}, crLow, cbLow};
-  std::int64_t bestError = error(crLow, cbLow);
-  for (const auto& [cr, cb] : {std::pair{crLow, cbHigh}, std::pair{crHigh, cbLow}, std::pair{crHigh, cbHigh}}) {
-    const std::int64_t candidateError = error(cr, cb);
-    if (candidateError < bestError) {
-      values.cr = cr;
-      values.cb = cb;
-      bestError = candidateError;
-    }
-  }
+  const std::array<int, 3>& cbLowChange = tables.cbChange[cbLow];
+  const std::array<int, 3>& cbHighChange = tables.cbChange[cbHigh];
+  const std::int64_t errors[4] = {error(afterLow, cbLowChange), error(afterLow, cbHighChange),
+                                  error(afterHigh, cbLowChange), error(afterHigh, cbHighChange)};
+  unsigned best = 0;
+  for (unsigned i = 1; i < 4; ++i) best = errors[i] < errors[best] ? i : best;
+  CellValues values{{}, best < 2 ? crLow : crHigh, best % 2 == 0 ? cbLow : cbHigh};
   const int share = tables.crShare[values.cr] + tables.cbShare[values.cb];
   const zet::YuvTables& yuv = zet::yuvTables();
   const std::array<int, 3> terms = {yuv.crRed[values.cr], yuv.crGreen[values.cr] + yuv.cbGreen[values.cb],
@@ -189,13 +186,13 @@ CellValues matchCell(const CellColours& cell) {
   }
   // The cell's mean colour coded the same way tells whether the luma gaps,
   // the chroma's truncation and the decoder's clamp add up to more than a
-  // step somewhere (saturated colours, mostly); texture within the cell does
-  // not count, as no chroma pair could follow it.
+  // step and a half in some channel (saturated colours, mostly); texture
+  // within the cell does not count, as no chroma pair could follow it.
   const int level = yuv.luma[nearestIn(tables.lumaFor, cellLuma / 4 - share)];
-  const bool clamps = std::abs(4 * std::clamp(level + terms[0], 0, 255) - reds) > 6 ||
+  const bool missed = std::abs(4 * std::clamp(level + terms[0], 0, 255) - reds) > 6 ||
                       std::abs(4 * std::clamp(level + terms[1], 0, 255) - greens) > 6 ||
                       std::abs(4 * std::clamp(level + terms[2], 0, 255) - blues) > 6;
-  if (clamps) matchClampedCell(tables, cell, values);
+  if (missed) matchClampedCell(tables, cell, values);
   return values;
 }
 
