@@ -1,7 +1,8 @@
 # Neither shared library reaches into the other's internals. movramake may
 # include from zetutil only the pieces that are built once as static libraries
 # and linked into both (clock, buffered bit file, allocator, the house
-# format's facts and tables, the sound block format) and the header-only
+# format's facts and tables, the sound block format, the colour conversion's
+# tables that the tuned intake matches its values to) and the header-only
 # pieces both use; zetutil may include from movramake only the sound encoder,
 # which is such a piece too. Varnel and the platform layer share no code with
 # the libraries.
@@ -13,6 +14,7 @@ set(shared_zetutil_headers
   "zetutil/core/(aligned_pieces|bit_file|block_allocator|block_allocator_hooks|export_guard|millisecond_timer)\\.h"
   "zetutil/movra/format/[a-z_]+\\.h"
   "zetutil/movra/dsp/(plane_kernels|sound_kernels)\\.h"
+  "zetutil/movra/colour/yuv_tables\\.h"
   "zetutil/movra/dsp/x86/(inverse_transform|matrix_sse2|matrix_avx2)\\.h"
   "zetutil/movra/sound/(sound_bit_writer|sound_float|sound_stream_layout|sound_tables|sound_transform)\\.h")
 set(shared_movramake_headers "movramake/sound/[a-z_]+\\.h")
