@@ -100,6 +100,10 @@ struct EncoderCloser {
 
 StatusSession* session = nullptr;
 SFile* soundInput = nullptr;
+// The plane steps of a frame come without its number, and they take most of
+// the time: they show the number of the frame last reported, so the status
+// window tells how far the run is.
+std::int32_t compressingFrame = -1;
 
 std::uint32_t ZET_CALL onSound(void*, std::uint32_t, void* buffer, std::uint32_t bytes) {
   auto* out = static_cast<std::uint8_t*>(buffer);
@@ -119,8 +123,9 @@ std::int32_t ZET_CALL onEncoderStatus(std::uint32_t kind, void* subject, const c
   }
   const auto* head = static_cast<MovraMakeHandle>(subject);
   std::string shown = text ? text : "";
-  if (head && head->status_frame >= 0) {
-    shown += " frame " + std::to_string(head->status_frame + 1) + " of " + std::to_string(head->frame_count);
+  if (head && head->status_frame >= 0) compressingFrame = head->status_frame;
+  if (head && compressingFrame >= 0) {
+    shown += " frame " + std::to_string(compressingFrame + 1) + " of " + std::to_string(head->frame_count);
   }
   return session->progress(shown) ? 1 : 0;
 }
