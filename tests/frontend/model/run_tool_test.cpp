@@ -131,7 +131,8 @@ TEST(PlatformProgramStarter, StartsFromAProgramFolderWhoseNameHoldsABlank) {
 
   PlatformProgramStarter starter(exeFolder);
   const std::pair<std::string, std::string> cases[] = {
-      {exeFolder + "MovraConv.EXE \"a b.mvr\" \"a b.avi\"  /z /#77", exeFolder + "movraconv\na b.mvr\na b.avi\n/z\n/#77\n"},
+      {exeFolder + "MovraConv.EXE \"a b.mvr\" \"a b.avi\"  /z /#77",
+       exeFolder + "movraconv\na b.mvr\na b.avi\n/z\n/#77\n"},
       {"MovraConv \"a b.mvr\" a.wav /v", exeFolder + "movraconv\na b.mvr\na.wav\n/v\n"},
   };
   for (const auto& [commandLine, arguments] : cases) {
