@@ -19,6 +19,7 @@
 #include "frontend/model/batch_editor.h"
 #include "frontend/model/program_start.h"
 #include "platform/local_channel.h"
+#include "tests/support/media_fixtures.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tool_run.h"
 
@@ -82,19 +83,21 @@ class ZetbatchTest : public ::testing::Test {
     std::filesystem::create_directory(runtime);
     std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
     setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-    const auto in = [](const char* name) { return scene_->file(name); };
-    ASSERT_EQ(runTool(MOVRA_SAMPLE_PATH, "--frames 8 --size 64x48 " + in("clip.y4m") + " " + in("tone.wav"), *scene_)
-                  .status,
-              0);
-    ASSERT_EQ(runTool(MOVRA_COMPRESS_PATH, in("clip.y4m") + " " + in("clip.mvr") + " --wav " + in("tone.wav"), *scene_)
-                  .status,
-              0);
+    // The clip: a list file of eight pictures, which media input reads as
+    // eight frames.
+    std::string list;
+    for (int frame = 0; frame < 8; ++frame) {
+      const std::string name = "f" + std::to_string(frame) + ".bmp";
+      zet::testing::writeBmp(scene_->file(name), 64, 48);
+      list += scene_->file(name) + "\n";
+    }
+    writeFile(scene_->file("clip.lst"), list);
   }
   static void TearDownTestSuite() {
     delete scene_;
     scene_ = nullptr;
   }
-  static std::string clip() { return scene_->file("clip.mvr"); }
+  static std::string clip() { return scene_->file("clip.lst"); }
   std::string file(const std::string& name) const { return dir_.file(name); }
 
   static TempDir* scene_;
