@@ -32,16 +32,22 @@ std::uint8_t textLuma(const Pixel& p) {
 // truncates toward zero, as the format's converter expects.
 std::uint8_t textChroma(int weighted) { return static_cast<std::uint8_t>(128 + weighted / 4096); }
 
-// One 2 x 2 cell under each conversion: chroma(...) is called first when
-// the movie has chroma, then luma(i) for each pixel; grey(i) for a grey
-// movie.
+struct CellChroma {
+  std::uint8_t cr, cb;
+};
+
+// One 2 x 2 cell under each conversion, its four pixels set first: then
+// prepare(colour), luma(i) for each pixel (the grey level's value in a grey
+// movie) and chroma() for a colour movie.
 struct TextCell {
   Pixel p[4];
+  void prepare(bool) {}
   std::uint8_t luma(unsigned i) const { return textLuma(p[i]); }
-  std::uint8_t grey(unsigned i) const { return textLuma(p[i]); }
-  void chroma(int reds, int greens, int blues, std::uint8_t& cr, std::uint8_t& cb) const {
-    cr = textChroma(450 * reds - 377 * greens - 73 * blues);
-    cb = textChroma(450 * blues - 298 * greens - 152 * reds);
+  CellChroma chroma() const {
+    const int reds = p[0].red + p[1].red + p[2].red + p[3].red;
+    const int greens = p[0].green + p[1].green + p[2].green + p[3].green;
+    const int blues = p[0].blue + p[1].blue + p[2].blue + p[3].blue;
+    return {textChroma(450 * reds - 377 * greens - 73 * blues), textChroma(450 * blues - 298 * greens - 152 * reds)};
   }
 };
 
@@ -49,16 +55,20 @@ struct TextCell {
 // them.
 struct MatchedCell {
   Pixel p[4];
+  bool colour = false;
   CellValues values;
-  std::uint8_t luma(unsigned i) const { return values.luma[i]; }
-  std::uint8_t grey(unsigned i) const { return matchedGrey(p[i].red, p[i].green, p[i].blue); }
-  void chroma(int, int, int, std::uint8_t& cr, std::uint8_t& cb) {
-    values = matchCell({{p[0].red, p[1].red, p[2].red, p[3].red},
-                        {p[0].green, p[1].green, p[2].green, p[3].green},
-                        {p[0].blue, p[1].blue, p[2].blue, p[3].blue}});
-    cr = values.cr;
-    cb = values.cb;
+  void prepare(bool isColour) {
+    colour = isColour;
+    if (colour) {
+      values = matchCell({{p[0].red, p[1].red, p[2].red, p[3].red},
+                          {p[0].green, p[1].green, p[2].green, p[3].green},
+                          {p[0].blue, p[1].blue, p[2].blue, p[3].blue}});
+    }
   }
+  std::uint8_t luma(unsigned i) const {
+    return colour ? values.luma[i] : matchedGrey(p[i].red, p[i].green, p[i].blue);
+  }
+  CellChroma chroma() const { return {values.cr, values.cb}; }
 };
 
 void padRow(std::uint8_t* row, std::uint32_t used, std::uint32_t padded) {
@@ -100,30 +110,26 @@ void convertRowPairs(const std::uint8_t* pixels, const PictureLayout& layout, co
     for (std::uint32_t cell = 0; cell < chromaColumns; ++cell) {
       const std::uint32_t left = cell * 2;
       const std::uint32_t right = std::min(left + 1, layout.width - 1);
-      Cell c{};
+      Cell c;
       c.p[0] = pixelAt(topRow, left);
       c.p[1] = pixelAt(topRow, right);
       c.p[2] = pixelAt(bottomRow, left);
       c.p[3] = pixelAt(bottomRow, right);
-      const Pixel(&p)[4] = c.p;
-      if (cr) {
-        c.chroma(p[0].red + p[1].red + p[2].red + p[3].red, p[0].green + p[1].green + p[2].green + p[3].green,
-                 p[0].blue + p[1].blue + p[2].blue + p[3].blue, crRow[cell], cbRow[cell]);
-        lumaTop[left] = c.luma(0);
-        lumaTop[right] = c.luma(1);
-        lumaBottom[left] = c.luma(2);
-        lumaBottom[right] = c.luma(3);
-      } else {
-        lumaTop[left] = c.grey(0);
-        lumaTop[right] = c.grey(1);
-        lumaBottom[left] = c.grey(2);
-        lumaBottom[right] = c.grey(3);
-      }
+      c.prepare(cr != nullptr);
+      lumaTop[left] = c.luma(0);
+      lumaTop[right] = c.luma(1);
+      lumaBottom[left] = c.luma(2);
+      lumaBottom[right] = c.luma(3);
       if (alpha) {
-        alphaTop[left] = static_cast<std::uint8_t>(p[0].alpha);
-        alphaTop[right] = static_cast<std::uint8_t>(p[1].alpha);
-        alphaBottom[left] = static_cast<std::uint8_t>(p[2].alpha);
-        alphaBottom[right] = static_cast<std::uint8_t>(p[3].alpha);
+        alphaTop[left] = static_cast<std::uint8_t>(c.p[0].alpha);
+        alphaTop[right] = static_cast<std::uint8_t>(c.p[1].alpha);
+        alphaBottom[left] = static_cast<std::uint8_t>(c.p[2].alpha);
+        alphaBottom[right] = static_cast<std::uint8_t>(c.p[3].alpha);
+      }
+      if (cr) {
+        const CellChroma chroma = c.chroma();
+        crRow[cell] = chroma.cr;
+        cbRow[cell] = chroma.cb;
       }
     }
     padRow(lumaTop, layout.width, g.lumaWidth);
