@@ -36,7 +36,10 @@ inline constexpr const char* kZetbatchHelp =
     "  --slots N    jobs at once (default: processors / threads per job)\n"
     "  --threads N  processors each job may use (default 1)\n"
     "  /#N /D       from the front end: its window, and its default list\n"
-    "  --help, --version\n";
+    "  --help, --version\n"
+    "\n"
+    "Exit status: 0 ended (or handed its list over), 1 error, 2 bad command line;\n"
+    "run: the number of failed jobs, 130 stopped by Ctrl-C.\n";
 
 // The options, or the usage error to print.
 std::variant<ZetbatchOptions, std::string> readZetbatchOptions(int argc, const char* const* argv);

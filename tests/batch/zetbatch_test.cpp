@@ -194,11 +194,16 @@ TEST_F(ZetbatchTest, RunsTwentyJobsOnTwoSlotsAsTheyRunOneByOne) {
 
 TEST_F(ZetbatchTest, CommandLineErrorsHelpAndVersion) {
   EXPECT_EQ(runTool(ZETBATCH_PATH, "--slots 0", dir_).status, 2);
-  EXPECT_EQ(runTool(ZETBATCH_PATH, "--no-such-option", dir_).status, 2);
   EXPECT_EQ(runTool(ZETBATCH_PATH, "run \"" + file("missing.txt") + "\"", dir_).status, 1);
+  const auto unknown = runTool(ZETBATCH_PATH, "--no-such-option", dir_);
+  EXPECT_EQ(unknown.status, 2);
+  EXPECT_NE(unknown.err.find("unknown option --no-such-option"), std::string::npos) << unknown.err;
   const auto help = runTool(ZETBATCH_PATH, "--help", dir_);
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("zetbatch run FILE"), std::string::npos);
+  EXPECT_NE(help.out.find("Exit status: 0 "), std::string::npos);
+  // The front end's programs take its spellings of help too.
+  for (const char* spelling : {"-h", "'/?'"}) EXPECT_EQ(runTool(ZETBATCH_PATH, spelling, dir_).out, help.out);
   EXPECT_EQ(runTool(ZETBATCH_PATH, "--version", dir_).out.rfind("zetbatch ", 0), 0u);
 }
 
