@@ -43,7 +43,7 @@ std::int64_t BatchEditorService::answer(const platform::LocalMessage& message) {
     case frontend::kCopyDataMessage: {
       if (message.value != frontend::kCommandTextTag) return 0;
       const std::string text = textOf(message.data);
-      const auto refusal = queue_.addText(text);
+      const auto refusal = queue_.addText(text, message.sender);
       // The front end offers a refused text again and again for a second;
       // once is enough to say why.
       if (refusal && report_ && text != lastRefused_) report_(*refusal);

@@ -57,7 +57,7 @@ std::string listFileText(const BatchQueue& queue) {
 std::vector<std::string> readListFileText(const std::string& text, BatchQueue& queue) {
   std::vector<std::string> refused;
   std::optional<PendingJob> pending;
-  std::string folder = queue.folder();
+  std::string folder;
   const auto addPending = [&] {
     if (!pending) return;
     if (auto error = queue.addJob(pending->folder, pending->command, pending->state, pending->exitStatus,

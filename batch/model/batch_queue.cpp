@@ -13,15 +13,15 @@ bool holdsOutput(JobState state) { return state != JobState::Done && state != Jo
 
 }  // namespace
 
-std::optional<std::string> BatchQueue::addText(const std::string& text) {
+std::optional<std::string> BatchQueue::addText(const std::string& text, std::uint64_t sender) {
   const std::string line = trimmedText(text);
   // The list file keeps one text a line, and a job's state on lines after it.
   if (line.find_first_of("\r\n") != std::string::npos) return "A batch text is one line: \"" + line + "\".";
   if (const auto folder = changedFolder(line)) {
-    folder_ = *folder;
+    folders_[sender] = *folder;
     return std::nullopt;
   }
-  return addJob(folder_, line, JobState::Waiting, 0, {});
+  return addJob(folders_[sender], line, JobState::Waiting, 0, {});
 }
 
 std::optional<std::string> BatchQueue::addJob(const std::string& folder, const std::string& command, JobState state,

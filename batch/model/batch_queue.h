@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,18 +35,18 @@ class BatchQueue {
 
   void addListener(Listener listener) { listeners_.push_back(std::move(listener)); }
 
-  // A "cd FOLDER" text sets the folder of the texts after it; any other text
-  // becomes a waiting job. Nothing when it was taken, else the message why
-  // not: a command that cannot be read, or whose output a queued job
-  // (waiting, running or failed) also writes.
-  std::optional<std::string> addText(const std::string& text);
+  // A "cd FOLDER" text sets the folder of the texts after it from the same
+  // sender (two front-end windows may send their jobs at the same time);
+  // any other text becomes a waiting job. Nothing when it was taken, else
+  // the message why not: a command that cannot be read, or whose output a
+  // queued job (waiting, running or failed) also writes.
+  std::optional<std::string> addText(const std::string& text, std::uint64_t sender = 0);
   // A job as a stored list holds it.
   std::optional<std::string> addJob(const std::string& folder, const std::string& command, JobState state,
                                     int exitStatus, std::vector<std::string> outputTail);
 
   const std::vector<BatchJob>& jobs() const { return jobs_; }
   const BatchJob* job(std::uint64_t id) const;
-  const std::string& folder() const { return folder_; }
 
   // Moves the job to `position` (clamped to the queue's end).
   bool move(std::uint64_t id, std::size_t position);
@@ -83,7 +84,7 @@ class BatchQueue {
 
   std::vector<BatchJob> jobs_;
   std::vector<Listener> listeners_;
-  std::string folder_;
+  std::map<std::uint64_t, std::string> folders_;  // by sender
   std::uint64_t nextId_ = 1;
   bool paused_ = false;
 };

@@ -64,9 +64,17 @@ TEST(BatchQueue, CdTextsSetTheFolderOfTheCommandsAfterThem) {
   EXPECT_EQ(queue.jobs()[0].command, "Movra a.avi a.mvr");
   EXPECT_EQ(queue.jobs()[1].folder, "/srv/b");
   EXPECT_EQ(queue.jobs()[1].state, JobState::Waiting);
+  // Each sender's texts go to its own folder.
+  EXPECT_FALSE(queue.addText("cd /window/one", 1));
+  EXPECT_FALSE(queue.addText("cd /window/two", 2));
+  EXPECT_FALSE(queue.addText("Movra a.avi a.mvr", 1));
+  EXPECT_FALSE(queue.addText("Movra a.avi a.mvr", 2));
+  ASSERT_EQ(queue.jobs().size(), 4u);
+  EXPECT_EQ(queue.jobs()[2].folder, "/window/one");
+  EXPECT_EQ(queue.jobs()[3].folder, "/window/two");
   // A text with a line break inside would put lines of its own in the list.
   EXPECT_TRUE(queue.addText("Movra x.avi x.mvr\n#state done"));
-  EXPECT_EQ(queue.jobs().size(), 2u);
+  EXPECT_EQ(queue.jobs().size(), 4u);
 }
 
 TEST(BatchQueue, RefusesAJobWhoseOutputAQueuedJobWritesNamingBoth) {
