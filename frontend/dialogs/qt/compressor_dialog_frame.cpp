@@ -144,12 +144,9 @@ QWidget* CompressorDialogFrame::outputGroup() {
   auto* group = withRole(new QGroupBox(QString::fromLatin1(job.outputGroupTitle()), dialog_), "outputGroup");
   auto* line = new QHBoxLayout(group);
   line->addWidget(withRole(binder_.text(job.output), "output"), 1);
-  line->addWidget(withRole(binder_.button("Browse...",
-                                          [&job, &choosers = services_.choosers, &binder = binder_] {
-                                            job.browseOutput(choosers);
-                                            binder.refresh();
-                                          }),
-                           "outputBrowse"));
+  line->addWidget(
+      withRole(binder_.button("Browse...", [&job, &choosers = services_.choosers] { job.browseOutput(choosers); }),
+               "outputBrowse"));
   return group;
 }
 

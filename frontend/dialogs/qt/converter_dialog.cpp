@@ -66,12 +66,8 @@ QWidget* ConverterDialog::outputGroup() {
   auto* group = withRole(new QGroupBox(QString::fromLatin1(model_.outputGroupTitle().c_str()), this), "outputGroup");
   auto* row = new QHBoxLayout(group);
   row->addWidget(withRole(binder_.text(model_.output), "output"), 1);
-  row->addWidget(withRole(binder_.button("Browse...",
-                                         [this] {
-                                           model_.browseOutput(services_.choosers);
-                                           binder_.refresh();
-                                         }),
-                          "outputBrowse"));
+  row->addWidget(
+      withRole(binder_.button("Browse...", [this] { model_.browseOutput(services_.choosers); }), "outputBrowse"));
   QPushButton* type = withRole(binder_.button("Output type...", [] {}), "outputType");
   connect(type, &QPushButton::clicked, this, [this, type] {
     const auto chosen = chooseAtButton(type, outputTypeEntries(), static_cast<int>(model_.outputType()));
@@ -158,12 +154,8 @@ QWidget* ConverterDialog::paletteGroup() {
                                          [&c] { c.paletteFromFile = true; }),
                            "paletteFromFile"));
   QLineEdit* name = withControlId(binder_.text(c.paletteName), 585);
-  QPushButton* browse = withRole(binder_.button("...",
-                                                [this] {
-                                                  model_.browsePalette(services_.choosers);
-                                                  binder_.refresh();
-                                                }),
-                                 "paletteBrowse");
+  QPushButton* browse =
+      withRole(binder_.button("...", [this] { model_.browsePalette(services_.choosers); }), "paletteBrowse");
   file->addWidget(name, 1);
   file->addWidget(browse);
   grid->addLayout(file, row++, 0, 1, 2);

@@ -87,7 +87,10 @@ QComboBox* DialogBinder::list(const std::vector<const char*>& entries, int& inde
 QPushButton* DialogBinder::button(const char* label, std::function<void()> pressed) {
   auto* push = new QPushButton(QString::fromLatin1(label), dialog_);
   push->setAutoDefault(false);
-  QObject::connect(push, &QPushButton::clicked, dialog_, [pressed = std::move(pressed)] { pressed(); });
+  QObject::connect(push, &QPushButton::clicked, dialog_, [this, pressed = std::move(pressed)] {
+    pressed();
+    refresh();
+  });
   return push;
 }
 

@@ -38,22 +38,12 @@ QWidget* ExeMakerDialog::namesGroup() {
   QLineEdit* inputs = withControlId(binder_.text(model_.inputs), 500);
   inputs->setMaxLength(static_cast<int>(kExeInputsLimit));
   grid->addWidget(inputs, 0, 1);
-  grid->addWidget(withRole(binder_.button("Browse...",
-                                          [this] {
-                                            model_.browseInputs(services_.choosers);
-                                            binder_.refresh();
-                                          }),
-                           "inputBrowse"),
-                  0, 2);
+  grid->addWidget(
+      withRole(binder_.button("Browse...", [this] { model_.browseInputs(services_.choosers); }), "inputBrowse"), 0, 2);
   grid->addWidget(new QLabel(QStringLiteral("Output:"), group), 1, 0);
   grid->addWidget(withRole(binder_.text(model_.output), "output"), 1, 1);
-  grid->addWidget(withRole(binder_.button("Browse...",
-                                          [this] {
-                                            model_.browseOutput(services_.choosers);
-                                            binder_.refresh();
-                                          }),
-                           "outputBrowse"),
-                  1, 2);
+  grid->addWidget(
+      withRole(binder_.button("Browse...", [this] { model_.browseOutput(services_.choosers); }), "outputBrowse"), 1, 2);
   grid->addWidget(withRole(binder_.check("Automatic overwrite?", model_.overwrite), "overwrite"), 2, 1);
   return group;
 }

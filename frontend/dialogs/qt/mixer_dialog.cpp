@@ -40,23 +40,13 @@ QWidget* MixerDialog::namesGroup() {
   auto* grid = new QGridLayout(group);
   grid->addWidget(label("Sound:", group), 0, 0);
   grid->addWidget(withControlId(binder_.text(model_.sound), 500), 0, 1);
-  grid->addWidget(withRole(binder_.button("Browse...",
-                                          [this] {
-                                            model_.browseSound(services_.choosers);
-                                            binder_.refresh();
-                                          }),
-                           "soundBrowse"),
-                  0, 2);
+  grid->addWidget(
+      withRole(binder_.button("Browse...", [this] { model_.browseSound(services_.choosers); }), "soundBrowse"), 0, 2);
   grid->addWidget(label(kSoundNote, group), 1, 1, 1, 2);
   grid->addWidget(label("Output:", group), 2, 0);
   grid->addWidget(withRole(binder_.text(model_.output), "output"), 2, 1);
-  grid->addWidget(withRole(binder_.button("Browse...",
-                                          [this] {
-                                            model_.browseOutput(services_.choosers);
-                                            binder_.refresh();
-                                          }),
-                           "outputBrowse"),
-                  2, 2);
+  grid->addWidget(
+      withRole(binder_.button("Browse...", [this] { model_.browseOutput(services_.choosers); }), "outputBrowse"), 2, 2);
   grid->addWidget(withRole(binder_.check("Automatic overwrite?", model_.controls.overwrite), "overwrite"), 3, 1);
   return group;
 }

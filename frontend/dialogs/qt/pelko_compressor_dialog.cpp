@@ -86,12 +86,9 @@ PelkoCompressorDialog::PelkoCompressorDialog(PelkoCompressorModel& model, Dialog
   QLineEdit* paletteFile = withControlId(binder_.text(c.paletteFile), 585);
   binder_.enableWhen(paletteFile, [&model] { return model.paletteFileEnabled(); });
   source->addWidget(paletteFile, 1);
-  QPushButton* browse = withRole(binder_.button("...",
-                                                [this, &model, &services] {
-                                                  model.browsePalette(services.choosers, model.job.path());
-                                                  binder_.refresh();
-                                                }),
-                                 "paletteBrowse");
+  QPushButton* browse = withRole(
+      binder_.button("...", [this, &model, &services] { model.browsePalette(services.choosers, model.job.path()); }),
+      "paletteBrowse");
   binder_.enableWhen(browse, [&model] { return model.paletteFileEnabled(); });
   source->addWidget(browse);
   right->addLayout(source, row++, 0, 1, 2);

@@ -9,12 +9,7 @@ namespace frontend::dialogs {
 
 void addCancelAndDefaults(QBoxLayout* row, QDialog* dialog, DialogBinder& binder, std::function<void()> defaults) {
   row->addWidget(withControlId(binder.button("&Cancel", [dialog] { dialog->reject(); }), 2));
-  row->addWidget(withControlId(binder.button("&Defaults",
-                                             [&binder, defaults = std::move(defaults)] {
-                                               defaults();
-                                               binder.refresh();
-                                             }),
-                               600));
+  row->addWidget(withControlId(binder.button("&Defaults", std::move(defaults)), 600));
 }
 
 void addPageButtons(QBoxLayout* row, DialogBinder& binder, const SitePages& pages, MessageBoxes& boxes,
