@@ -21,6 +21,7 @@
 #include "frontend/model/file_filters.h"
 #include "frontend/model/folder_browser.h"
 #include "frontend/qt/placeholder_icons.h"
+#include "frontend/qt/widget_names.h"
 
 namespace frontend {
 namespace {
@@ -29,21 +30,6 @@ constexpr int kFolderRole = Qt::UserRole;
 constexpr int kToolColumns = 5;
 
 QString text(const std::string& value) { return QString::fromStdString(value); }
-
-// Every control carries its number, so tests and the tool dialogs find it
-// as the dialog template named it.
-template <typename Widget>
-Widget* withControlId(Widget* widget, int controlId) {
-  widget->setProperty("controlId", controlId);
-  widget->setObjectName(QStringLiteral("control%1").arg(controlId));
-  return widget;
-}
-
-template <typename Widget>
-Widget* named(Widget* widget, const char* name) {
-  widget->setObjectName(QString::fromLatin1(name));
-  return widget;
-}
 
 }  // namespace
 
@@ -72,16 +58,16 @@ void MainWindow::buildControls() {
 
   auto* folderBar = new QHBoxLayout;
   auto* lookIn = new QLabel(QStringLiteral("Look &in:"));
-  path_ = named(new QLineEdit, "path");
+  path_ = withRole(new QLineEdit, "path");
   lookIn->setBuddy(path_);
-  up_ = named(new QPushButton(QStringLiteral("Up")), "up");
+  up_ = withRole(new QPushButton(QStringLiteral("Up")), "up");
   up_->setIcon(style()->standardIcon(QStyle::SP_FileDialogToParent));
   folderBar->addWidget(lookIn);
   folderBar->addWidget(path_, 1);
   folderBar->addWidget(up_);
   layout->addLayout(folderBar);
 
-  files_ = named(new QListWidget, "files");
+  files_ = withRole(new QListWidget, "files");
   files_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   files_->setViewMode(QListView::ListMode);
   files_->setFlow(QListView::TopToBottom);
@@ -91,11 +77,11 @@ void MainWindow::buildControls() {
 
   auto* nameRow = new QGridLayout;
   auto* nameLabel = new QLabel(QStringLiteral("File &name:"));
-  fileName_ = named(new QLineEdit, "fileName");
+  fileName_ = withRole(new QLineEdit, "fileName");
   fileName_->setMaxLength(static_cast<int>(kSelectionBytes));
   nameLabel->setBuddy(fileName_);
   auto* typeLabel = new QLabel(QStringLiteral("Files of &type:"));
-  fileType_ = named(new QComboBox, "fileType");
+  fileType_ = withRole(new QComboBox, "fileType");
   for (const FileFilter& filter : mainFilters()) fileType_->addItem(QString::fromLatin1(filter.name));
   fileType_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   fileType_->setMinimumContentsLength(20);
@@ -120,7 +106,7 @@ void MainWindow::buildControls() {
 }
 
 QGroupBox* MainWindow::buildToolPanel() {
-  auto* panel = named(new QGroupBox(QString::fromLatin1(kToolPanelTitle)), "toolPanel");
+  auto* panel = withRole(new QGroupBox(QString::fromLatin1(kToolPanelTitle)), "toolPanel");
   auto* row = new QHBoxLayout(panel);
   auto* buttons = new QGridLayout;
   int gridIndex = 0;

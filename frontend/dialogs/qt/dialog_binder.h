@@ -16,23 +16,9 @@
 #include <vector>
 
 #include "frontend/dialogs/model/dialog_common.h"
+#include "frontend/qt/widget_names.h"
 
 namespace frontend::dialogs {
-
-// A numbered control: its controlId property and the objectName
-// "control<id>", as the main window's controls are found.
-template <typename Widget>
-Widget* withControlId(Widget* widget, int controlId) {
-  widget->setProperty("controlId", controlId);
-  widget->setObjectName(QStringLiteral("control%1").arg(controlId));
-  return widget;
-}
-
-template <typename Widget>
-Widget* withRole(Widget* widget, const char* role) {
-  widget->setObjectName(QString::fromLatin1(role));
-  return widget;
-}
 
 class DialogBinder {
  public:
@@ -50,6 +36,8 @@ class DialogBinder {
   // One member of an exclusive group that may be empty.
   QRadioButton* groupMember(const char* label, ExclusiveGroup& group, int index);
   QComboBox* list(const std::vector<const char*>& entries, int& index);
+  // The model is shown again after `pressed`, which may change it other
+  // than through a bound widget (a chooser, "&Defaults").
   QPushButton* button(const char* label, std::function<void()> pressed);
   // The widget is enabled while `condition` holds.
   void enableWhen(QWidget* widget, std::function<bool()> condition);
