@@ -173,6 +173,59 @@ std::string bdText(const Curve& reference, const Curve& test) {
   return text;
 }
 
+// Curves by codec, then by sequence.
+using Curves = std::map<std::string, std::map<std::string, Curve>>;
+
+// The tuned efforts against the text's mode, then each of the house
+// encoder's modes against each peer that ran.
+void printBdRates(const std::vector<Codec>& codecs, std::size_t ourCount, const std::vector<const RdSequence*>& run,
+                  Curves& curves) {
+  std::printf("\nBD-rate: the house encoder's bytes at equal luma PSNR against each reference\n\n| ours against |");
+  for (const RdSequence* sequence : run) std::printf(" %s |", sequence->description);
+  std::printf("\n|---|");
+  for (std::size_t i = 0; i < run.size(); ++i) std::printf("---|");
+  std::printf("\n");
+  const auto row = [&](const Codec& ours, const Codec& reference) {
+    std::printf("| %s vs %s |", ours.name.c_str(), reference.name.c_str());
+    for (const RdSequence* sequence : run) {
+      std::printf(" %s |", bdText(curves[reference.name][sequence->name], curves[ours.name][sequence->name]).c_str());
+    }
+    std::printf("\n");
+  };
+  for (std::size_t c = 1; c < ourCount; ++c) row(codecs[c], codecs[0]);
+  for (std::size_t peer = ourCount; peer < codecs.size(); ++peer) {
+    if (curves.count(codecs[peer].name) == 0) continue;
+    for (std::size_t c = 0; c < ourCount; ++c) row(codecs[c], codecs[peer]);
+  }
+}
+
+// Speed summed over every run of a codec at one picture size.
+struct SpeedTotals {
+  double frames = 0, encodeSeconds = 0, encodeCpuSeconds = 0, decodeCpuSeconds = 0;
+};
+
+void printSpeeds(const std::vector<Codec>& codecs, std::map<std::string, std::map<std::string, SpeedTotals>>& speeds,
+                 const std::vector<std::string>& sizes, std::uint32_t threads) {
+  std::printf("\nSpeed over every data rate and sequence of a size: encoding on %u threads, frames per second\n"
+              "and CPU milliseconds per frame; decoding on one thread, frames per CPU second\n\n| codec |",
+              threads);
+  for (const std::string& size : sizes) std::printf(" %s enc fps | CPU ms/frame | dec fps |", size.c_str());
+  std::printf("\n|---|");
+  for (std::size_t i = 0; i < sizes.size(); ++i) std::printf("---|---|---|");
+  std::printf("\n");
+  for (const Codec& codec : codecs) {
+    if (speeds.count(codec.name) == 0) continue;
+    std::printf("| %s |", codec.name.c_str());
+    for (const std::string& size : sizes) {
+      const SpeedTotals& t = speeds[codec.name][size];
+      std::printf(" %s | %.1f | %s |", perSecond(t.frames, t.encodeSeconds).c_str(),
+                  t.frames > 0 ? 1000 * t.encodeCpuSeconds / t.frames : 0.0,
+                  perSecond(t.frames, t.decodeCpuSeconds).c_str());
+    }
+    std::printf("\n");
+  }
+}
+
 int benchmark(int argc, char** argv) {
   CLI::App app{"The rate-distortion benchmark: camera moves over the sample photographs and a starfield,\n"
                "three data rates each, the house encoder in the text's mode and the tuned mode at every\n"
@@ -215,8 +268,9 @@ int benchmark(int argc, char** argv) {
   std::printf("%u fps, %u encoding threads, the house encoder's largest frame %.1fx its target\n", kFps,
               options.threads, options.peak);
 
-  // Curves by codec, then by sequence.
-  std::map<std::string, std::map<std::string, Curve>> curves;
+  Curves curves;
+  std::map<std::string, std::map<std::string, SpeedTotals>> speeds;
+  std::vector<std::string> sizes;
   std::vector<const RdSequence*> run;
   for (const RdSequence& sequence : movra::bench::rdSequences()) {
     if (!options.sequences.empty() &&
@@ -230,6 +284,8 @@ int benchmark(int argc, char** argv) {
       pictures.push_back(movra::bench::toI420(frame, sequence.width, sequence.height));
     }
     run.push_back(&sequence);
+    const std::string size = std::to_string(sequence.width) + "x" + std::to_string(sequence.height);
+    if (std::find(sizes.begin(), sizes.end(), size) == sizes.end()) sizes.push_back(size);
     std::printf("\n%s (%s), %zu frames; load %s\n", sequence.description, sequence.name, frames->size(),
                 loadAverage().c_str());
     std::printf("  %-20s %9s %10s %9s %6s %11s %8s %9s %8s\n", "codec", "B/s", "bytes", "of budget", "peak",
@@ -242,27 +298,20 @@ int benchmark(int argc, char** argv) {
                          : runPeer(*frames, pictures, bytesPerSecond, codec, options);
         if (!m) continue;
         printRow(codec, bytesPerSecond, *m, frames->size());
+        std::fflush(stdout);  // a long run shows its progress
         curves[codec.name][sequence.name].push_back({static_cast<double>(m->bytes), m->psnr});
+        SpeedTotals& speed = speeds[codec.name][size];
+        speed.frames += static_cast<double>(frames->size());
+        speed.encodeSeconds += m->encodeSeconds;
+        speed.encodeCpuSeconds += m->encodeCpuSeconds;
+        speed.decodeCpuSeconds += m->decodeCpuSeconds;
       }
     }
   }
   std::remove(movie.c_str());
 
-  std::printf("\nBD-rate: the house encoder's bytes at equal luma PSNR against each peer\n\n| ours against |");
-  for (const RdSequence* sequence : run) std::printf(" %s |", sequence->description);
-  std::printf("\n|---|");
-  for (std::size_t i = 0; i < run.size(); ++i) std::printf("---|");
-  std::printf("\n");
-  for (std::size_t p = ourCount; p < codecs.size(); ++p) {
-    if (curves.count(codecs[p].name) == 0) continue;
-    for (std::size_t c = 0; c < ourCount; ++c) {
-      std::printf("| %s vs %s |", codecs[c].name.c_str(), codecs[p].name.c_str());
-      for (const RdSequence* sequence : run) {
-        std::printf(" %s |", bdText(curves[codecs[p].name][sequence->name], curves[codecs[c].name][sequence->name]).c_str());
-      }
-      std::printf("\n");
-    }
-  }
+  printBdRates(codecs, ourCount, run, curves);
+  printSpeeds(codecs, speeds, sizes, options.threads);
   std::printf("\nload average at the end: %s\n", loadAverage().c_str());
   return zet::tool::kFinished;
 }
