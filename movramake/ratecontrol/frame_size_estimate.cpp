@@ -51,19 +51,39 @@ void countBand(const std::uint8_t* plane, const std::uint8_t* previous, const Ba
   }
 }
 
+void countAll(const std::uint8_t* values, std::size_t begin, std::size_t end, BandCounts& counts) {
+  for (std::size_t i = begin; i < end; ++i) ++counts[values[i]];
+}
+
 // Values that changed by more than 2 since the previous picture moved by
 // `motion.shift`; what the shift brings in from outside counts as changed.
+// The band is walked row piece by row piece, each split where the shifted
+// row leaves the previous picture.
 void countShiftedBand(const std::uint8_t* plane, const std::uint8_t* previous, const Band& band,
                       const PlaneMotion& motion, BandCounts& counts) {
-  const auto width = static_cast<std::int64_t>(motion.width), height = static_cast<std::int64_t>(motion.height);
-  std::int64_t x = static_cast<std::int64_t>(band.begin) % width, y = static_cast<std::int64_t>(band.begin) / width;
-  for (std::size_t i = band.begin; i < band.end; ++i) {
-    const std::int64_t fromX = x + motion.shift.dx, fromY = y + motion.shift.dy;
-    const bool inside = fromX >= 0 && fromX < width && fromY >= 0 && fromY < height;
-    const bool changed =
-        !inside || std::abs(plane[i] - previous[static_cast<std::size_t>(fromY * width + fromX)]) > 2;
-    ++counts[changed ? plane[i] : kLeftOut];
-    if (++x == width) x = 0, ++y;
+  const auto width = static_cast<std::ptrdiff_t>(motion.width), height = static_cast<std::ptrdiff_t>(motion.height);
+  const std::ptrdiff_t dx = motion.shift.dx, dy = motion.shift.dy;
+  // Columns whose shifted column lies inside the previous picture.
+  const std::ptrdiff_t firstInside = std::clamp<std::ptrdiff_t>(-dx, 0, width);
+  const std::ptrdiff_t endInside = std::clamp<std::ptrdiff_t>(width - dx, firstInside, width);
+  for (auto start = static_cast<std::ptrdiff_t>(band.begin); start < static_cast<std::ptrdiff_t>(band.end);) {
+    const std::ptrdiff_t row = start / width, rowStart = row * width;
+    const std::ptrdiff_t end = std::min(static_cast<std::ptrdiff_t>(band.end), rowStart + width);
+    const std::uint8_t* values = plane + rowStart;
+    const std::ptrdiff_t first = start - rowStart, last = end - rowStart;
+    if (row + dy < 0 || row + dy >= height) {
+      countAll(values, static_cast<std::size_t>(first), static_cast<std::size_t>(last), counts);
+    } else {
+      const std::uint8_t* before = previous + (row + dy) * width + dx;
+      const std::ptrdiff_t compareFrom = std::clamp(firstInside, first, last);
+      const std::ptrdiff_t compareTo = std::clamp(endInside, compareFrom, last);
+      countAll(values, static_cast<std::size_t>(first), static_cast<std::size_t>(compareFrom), counts);
+      for (std::ptrdiff_t x = compareFrom; x < compareTo; ++x) {
+        ++counts[std::abs(values[x] - before[x]) > 2 ? values[x] : kLeftOut];
+      }
+      countAll(values, static_cast<std::size_t>(compareTo), static_cast<std::size_t>(last), counts);
+    }
+    start = end;
   }
 }
 
