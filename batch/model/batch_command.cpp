@@ -53,11 +53,11 @@ std::string trimmedText(const std::string& text) {
 // "cd FOLDER", the folder taken whole (the front end does not quote it even
 // with blanks) and without surrounding quotes when it has them.
 std::optional<std::string> changedFolder(const std::string& text) {
-  if (text.size() < 3 || (text[0] != 'c' && text[0] != 'C') || (text[1] != 'd' && text[1] != 'D') ||
-      (text[2] != ' ' && text[2] != '\t')) {
+  if (text.size() < 2 || (text[0] != 'c' && text[0] != 'C') || (text[1] != 'd' && text[1] != 'D') ||
+      (text.size() > 2 && text[2] != ' ' && text[2] != '\t')) {
     return std::nullopt;
   }
-  std::string folder = trimmedText(text.substr(3));
+  std::string folder = trimmedText(text.substr(2));
   if (folder.size() >= 2 && folder.front() == '"' && folder.back() == '"') folder = folder.substr(1, folder.size() - 2);
   return folder;
 }

@@ -22,7 +22,8 @@ struct BatchCommand {
 std::string trimmedText(const std::string& text);
 
 // The folder a "cd FOLDER" text changes to (taken whole, since the front
-// end does not quote it); nothing for any other text.
+// end does not quote it; "cd" alone is the editor's own folder); nothing for
+// any other text.
 std::optional<std::string> changedFolder(const std::string& text);
 
 // The command, or why it cannot be queued: an empty text, a program that is

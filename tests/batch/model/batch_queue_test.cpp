@@ -8,12 +8,15 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "batch/model/batch_command.h"
 #include "batch/model/batch_list_file.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_seed.h"
 
 namespace batch {
 namespace {
@@ -186,6 +189,27 @@ TEST(BatchListFile, APlainFileOfBatchTextsIsAListOfWaitingJobs) {
   EXPECT_EQ(refused.size(), 2u);
   ASSERT_EQ(queue.jobs().size(), 1u);
   EXPECT_EQ(queue.jobs()[0].folder, "/clips");
+}
+
+TEST(BatchListFile, AnyListReadsBackAsTheListWrittenFromIt) {
+  // Lists of random lines made of the pieces a list holds, stray bytes and
+  // line ends included: what is written from a read list reads back into
+  // the same queue, whatever the first file held.
+  const char* pieces[] = {"cd ", "/clips", "\"/my clips\"", "Movra ", "MovraConv ", "MovraMix ", "ZetInfo ", "a.avi ",
+                          "\"b c.mvr\" ", "out.mvr", "#state ", "#tail ", "done", "failed ", "cancelled", "running",
+                          "7", "; note", " ", "\t", "\r", "\n", "\n", "\n", "\"", "\\", "\xff"};
+  std::mt19937 random(zet::testing::testSeed());
+  for (int list = 0; list < 300; ++list) {
+    std::string text;
+    const int count = static_cast<int>(random() % 40);
+    for (int i = 0; i < count; ++i) text += pieces[random() % std::size(pieces)];
+    BatchQueue first;
+    readListFileText(text, first);
+    const std::string written = listFileText(first);
+    BatchQueue second;
+    EXPECT_TRUE(readListFileText(written, second).empty()) << written;
+    ASSERT_EQ(listFileText(second), written) << "from:\n" << text;
+  }
 }
 
 TEST(BatchListFile, FallsBackToTheSettingsFolderWhenTheProgramsFolderIsReadOnly) {
