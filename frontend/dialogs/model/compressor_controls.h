@@ -1,5 +1,6 @@
 // Controls both compressor dialogs hold and read alike: the peak-rate
-// radios, the de-interlace pair with "Blended", and the scaling-type menu.
+// radios, the de-interlace pair with "Blended" (the converter's too), and the
+// scaling-type menu.
 #pragma once
 
 #include <string>

@@ -91,10 +91,7 @@ void ConverterModel::decode(const std::string& stored) {
   c.gamma = reader.text(']');
   c.smooth = reader.text(':');
   c.denoise = reader.number('~', 0) != 0;
-  const int lines = reader.number(';', 0);
-  if ((lines & 7) == 1) c.lines.choose(0);
-  if ((lines & 7) == 2) c.lines.choose(1);
-  c.blended = (lines & 8) != 0;
+  c.deinterlace.read(reader);
   c.video = !reader.flag('v');
   c.inputStart = reader.text('j');
   c.inputEnd = reader.text('k');
@@ -144,8 +141,7 @@ std::string ConverterModel::encode() const {
   appendBoxSwitch(s, ']', c.gamma);
   appendBoxSwitch(s, ':', c.smooth);
   if (c.denoise) appendSwitch(s, '~', "1");
-  const int lines = (c.lines.isOn(0) ? 1 : c.lines.isOn(1) ? 2 : 0) + (c.blended ? 8 : 0);
-  if (lines != 0) appendSwitch(s, ';', std::to_string(lines));
+  c.deinterlace.write(s);
   if (!c.video) appendSwitch(s, 'v', "");
   appendBoxSwitch(s, 'j', c.inputStart);
   appendBoxSwitch(s, 'k', c.inputEnd);

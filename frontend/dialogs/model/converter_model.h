@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/dialogs/model/compressor_controls.h"
 #include "frontend/dialogs/model/dialog_common.h"
 #include "frontend/dialogs/model/switch_dialog_model.h"
 
@@ -23,8 +24,7 @@ struct ConverterControls {
   std::string scaledWidth, scaledHeight;
   std::string contrast, blackClamp, brightness, gamma, smooth;
   bool denoise = false;
-  ExclusiveGroup lines;  // 0 "Even lines", 1 "Odd lines"
-  bool blended = false;
+  Deinterlace deinterlace;
 
   bool video = true;
   std::string inputStart, inputEnd, skipBytes;
