@@ -2,7 +2,6 @@
 
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QMenu>
 #include <QVBoxLayout>
 #include <tuple>
 #include <utility>
@@ -46,39 +45,26 @@ void CompressorDialogFrame::previewRow(QGridLayout* grid, int& row, std::string&
   grid->addWidget(withControlId(binder_.number(preview), 508), row++, 1);
 }
 
-void CompressorDialogFrame::numberRows(QGridLayout* grid, int& row, std::initializer_list<NumberRow> rows) {
-  for (const NumberRow& number : rows) {
-    grid->addWidget(label(number.label), row, 0);
-    grid->addWidget(withRole(binder_.number(*number.value), number.role), row++, 1);
-  }
-}
 
 void CompressorDialogFrame::filterRows(QGridLayout* grid, int& row, ColourFilters& filters) {
-  numberRows(grid, row,
-             {{"Contrast - 0 (none) to 127 (max):", &filters.contrast, "contrast"},
-              {"Black clamp - 0 (none) to 255 (all):", &filters.blackClamp, "blackClamp"},
-              {"Brightness % - from 0 (dark) to 100 (no change) and up (bright):", &filters.brightness, "brightness"},
-              {"Gamma correct - from 0 (dark) to 1.0 (no change) and up (bright):", &filters.gamma, "gamma"},
-              {"Smooth % - 0 (none) to 100 (max): ", &filters.smooth, "smooth"}});
+  row = addNumberRows(
+      grid, row, binder_, dialog_,
+      {{"Contrast - 0 (none) to 127 (max):", "contrast", &filters.contrast},
+       {"Black clamp - 0 (none) to 255 (all):", "blackClamp", &filters.blackClamp},
+       {"Brightness % - from 0 (dark) to 100 (no change) and up (bright):", "brightness", &filters.brightness},
+       {"Gamma correct - from 0 (dark) to 1.0 (no change) and up (bright):", "gamma", &filters.gamma},
+       {"Smooth % - 0 (none) to 100 (max): ", "smooth", &filters.smooth}});
 }
 
 void CompressorDialogFrame::frameRateRows(QGridLayout* grid, int& row, std::string& force, std::string& adjust,
                                           std::string& changed, std::string& key) {
-  numberRows(grid, row,
-             {{"Force (no adding or removing) to:", &force, "forceRate"},
-              {"Adjust (adds/removes frames) to:", &adjust, "adjustRate"},
-              {"At % changed:", &changed, "changedPercent"},
-              {"Key at least every:", &key, "keyEvery"}});
+  row = addNumberRows(grid, row, binder_, dialog_,
+                      {{"Force (no adding or removing) to:", "forceRate", &force},
+                       {"Adjust (adds/removes frames) to:", "adjustRate", &adjust},
+                       {"At % changed:", "changedPercent", &changed},
+                       {"Key at least every:", "keyEvery", &key}});
 }
 
-void CompressorDialogFrame::deinterlaceRow(QGridLayout* grid, int& row, bool& denoise, Deinterlace& deinterlace) {
-  auto* line = new QHBoxLayout;
-  line->addWidget(withRole(binder_.check("De-noise:", denoise), "denoise"));
-  line->addWidget(withRole(binder_.groupMember("Even lines", deinterlace.lines, Deinterlace::kEven), "evenLines"));
-  line->addWidget(withRole(binder_.groupMember("Odd lines", deinterlace.lines, Deinterlace::kOdd), "oddLines"));
-  line->addWidget(withRole(binder_.check("Blended", deinterlace.blended), "blended"));
-  grid->addLayout(line, row++, 0, 1, 2);
-}
 
 void CompressorDialogFrame::geometryRows(QGridLayout* grid, int& row, FrameGeometry& geometry, std::string& start,
                                          std::string& end) {
@@ -107,35 +93,16 @@ void CompressorDialogFrame::soundRows(QGridLayout* grid, int& row, const char* r
   binder_.enableWhen(rateBox, audioEnabled);
   grid->addWidget(rateText, row, 0);
   grid->addWidget(rateBox, row++, 1);
-  static constexpr const char* kLabels[] = {"8-bit/mono", "8-bit/stereo", "16-bit/mono", "16-bit/stereo"};
   static constexpr const char* kRoles[] = {"format8Mono", "format8Stereo", "format16Mono", "format16Stereo"};
   auto* line = new QHBoxLayout;
   for (int i = 0; i < 4; ++i) {
-    QRadioButton* format = withRole(binder_.groupMember(kLabels[i], formats, i), kRoles[i]);
+    QRadioButton* format = withRole(binder_.groupMember(kSoundFormatLabels[i], formats, i), kRoles[i]);
     binder_.enableWhen(format, audioEnabled);
     line->addWidget(format);
   }
   grid->addLayout(line, row++, 0, 1, 2);
 }
 
-QPushButton* CompressorDialogFrame::scalingTypeButton(int& scalingType) {
-  QPushButton* button = withControlId(new QPushButton(QStringLiteral("Scaling type..."), dialog_), 575);
-  button->setAutoDefault(false);
-  QObject::connect(button, &QPushButton::clicked, dialog_, [button, &scalingType] {
-    QMenu menu(button);
-    for (int type = 0; type < 3; ++type) {
-      QAction* action = menu.addAction(QString::fromLatin1(kScalingTypes[type]));
-      action->setCheckable(true);
-      action->setChecked(type == scalingType);
-      action->setData(type);
-    }
-    // Choosing nothing keeps the type.
-    if (QAction* chosen = menu.exec(button->mapToGlobal(QPoint(0, button->height())))) {
-      scalingType = chosen->data().toInt();
-    }
-  });
-  return button;
-}
 
 QLabel* CompressorDialogFrame::label(const char* text) { return new QLabel(QString::fromLatin1(text), dialog_); }
 

@@ -1,7 +1,6 @@
 // What both compressor dialogs build around their own controls: the rows both
 // carry (data-rate and peak radios with their boxes, overwrite and audio,
-// preview, filters, frame rates, de-interlacing, sizes, sound, "Scaling
-// type..."), the output group with its "Browse...", the hint box 521 and the
+// preview, filters, frame rates, sizes, sound), the output group with its "Browse...", the hint box 521 and the
 // button row, bound to the model and its job.
 #pragma once
 
@@ -11,22 +10,15 @@
 #include <QPushButton>
 #include <QWidget>
 #include <functional>
-#include <initializer_list>
 #include <string>
 
 #include "frontend/dialogs/model/compressor_controls.h"
 #include "frontend/dialogs/model/compressor_model.h"
+#include "frontend/dialogs/qt/control_rows.h"
 #include "frontend/dialogs/qt/dialog_binder.h"
 #include "frontend/dialogs/qt/tool_buttons.h"
 
 namespace frontend::dialogs {
-
-// A number box under its label, with its objectName.
-struct NumberRow {
-  const char* label;
-  std::string* value;
-  const char* role;
-};
 
 // What the run button and the pages of the button row are.
 struct CompressorButtons {
@@ -52,19 +44,14 @@ class CompressorDialogFrame {
                  const std::function<bool()>& audioEnabled);
   // The preview box 508 under its label.
   void previewRow(QGridLayout* grid, int& row, std::string& preview);
-  void numberRows(QGridLayout* grid, int& row, std::initializer_list<NumberRow> rows);
   void filterRows(QGridLayout* grid, int& row, ColourFilters& filters);
   void frameRateRows(QGridLayout* grid, int& row, std::string& force, std::string& adjust, std::string& changed,
                      std::string& key);
-  // "De-noise:", "Even lines", "Odd lines" and "Blended" in one row.
-  void deinterlaceRow(QGridLayout* grid, int& row, bool& denoise, Deinterlace& deinterlace);
   void geometryRows(QGridLayout* grid, int& row, FrameGeometry& geometry, std::string& start, std::string& end);
   // The rate box under `rateLabel` and the four sound formats, all enabled
   // with the audio controls.
   void soundRows(QGridLayout* grid, int& row, const char* rateLabel, std::string& rate, ExclusiveGroup& formats,
                  const std::function<bool()>& audioEnabled);
-  // "Scaling type..." (575): the menu at the button, the current type checked.
-  QPushButton* scalingTypeButton(int& scalingType);
   QLabel* label(const char* text);
 
   // The dialog's page: the output group, the two columns, the hint box

@@ -9,23 +9,13 @@
 
 #include "frontend/dialogs/model/compressor_controls.h"
 #include "frontend/dialogs/qt/choice_menu.h"
+#include "frontend/dialogs/qt/control_rows.h"
 #include "frontend/model/version_check.h"
 
 namespace frontend::dialogs {
 namespace {
 
 QLabel* label(const char* text, QWidget* parent) { return new QLabel(QString::fromLatin1(text), parent); }
-
-// Labelled number boxes in rows of a grid, from `row` on.
-int addNumberRows(QGridLayout* grid, int row, DialogBinder& binder, QWidget* parent,
-                  std::initializer_list<std::tuple<const char*, const char*, std::string*>> boxes) {
-  for (const auto& [text, role, value] : boxes) {
-    grid->addWidget(label(text, parent), row, 0);
-    grid->addWidget(withRole(binder.number(*value), role), row, 1);
-    ++row;
-  }
-  return row;
-}
 
 }  // namespace
 
@@ -107,20 +97,8 @@ QWidget* ConverterDialog::videoGroup() {
                             &c.brightness},
                            {"Gamma correct - from 0 (dark) to 1.0 (no change) and up (bright):", "gamma", &c.gamma},
                            {"Smooth % - 0 (none) to 100 (max): ", "smooth", &c.smooth}});
-  QPushButton* scaling = withControlId(binder_.button("Scaling type...", [] {}), 575);
-  connect(scaling, &QPushButton::clicked, this, [this, scaling] {
-    const std::vector<std::string> entries(std::begin(kScalingTypes), std::end(kScalingTypes));
-    if (const auto chosen = chooseAtButton(scaling, entries, model_.controls.scalingType)) {
-      model_.controls.scalingType = *chosen;
-    }
-  });
-  grid->addWidget(scaling, row++, 0);
-  auto* lines = new QHBoxLayout;
-  lines->addWidget(withRole(binder_.check("De-noise:", c.denoise), "denoise"));
-  lines->addWidget(withRole(binder_.groupMember("Even lines", c.lines, 0), "evenLines"));
-  lines->addWidget(withRole(binder_.groupMember("Odd lines", c.lines, 1), "oddLines"));
-  lines->addWidget(withRole(binder_.check("Blended", c.blended), "blended"));
-  grid->addLayout(lines, row++, 0, 1, 2);
+  grid->addWidget(scalingTypeButton(binder_, c.scalingType), row++, 0);
+  grid->addLayout(deinterlaceRow(binder_, c.denoise, c.deinterlace), row++, 0, 1, 2);
   QCheckBox* colours = withRole(
       binder_.check("Output as 256 colors (uncheck for true-color conversions):", c.colours256), "colours256");
   connect(colours, &QCheckBox::toggled, this, [this](bool on) {
@@ -210,9 +188,8 @@ QWidget* ConverterDialog::audioGroup() {
     auto* layout = new QGridLayout(box);
     layout->addWidget(label("Rate (11025, etc):", box), 0, 0);
     layout->addWidget(withRole(binder_.number(rate), (std::string(role) + "Rate").c_str()), 0, 1);
-    static constexpr const char* kFormats[] = {"8-bit/mono", "8-bit/stereo", "16-bit/mono", "16-bit/stereo"};
     for (int i = 0; i < 4; ++i) {
-      const std::string text = std::string(prefix) + kFormats[i];
+      const std::string text = std::string(prefix) + kSoundFormatLabels[i];
       layout->addWidget(withRole(binder_.groupMember(text.c_str(), formats, i),
                                  (std::string(role) + std::to_string(i)).c_str()),
                         1 + i / 2, i % 2);

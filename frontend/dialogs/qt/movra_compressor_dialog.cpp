@@ -29,13 +29,13 @@ MovraCompressorDialog::MovraCompressorDialog(MovraCompressorModel& model, Dialog
   frame.audioRows(left, row, c.overwrite, c.audio, c.level, audio);
   frame.previewRow(left, row, c.preview);
   frame.filterRows(left, row, c.filters);
-  frame.deinterlaceRow(left, row, c.denoise, c.deinterlace);
+  left->addLayout(deinterlaceRow(binder_, c.denoise, c.deinterlace), row++, 0, 1, 2);
 
   // Right: frame rates, scaling, sizes, range, sound.
   auto* right = new QGridLayout;
   row = 0;
   frame.frameRateRows(right, row, c.forceRate, c.adjustRate, c.changedPercent, c.keyEvery);
-  right->addWidget(frame.scalingTypeButton(c.scalingType), row, 0);
+  right->addWidget(scalingTypeButton(binder_, c.scalingType), row, 0);
   right->addWidget(withRole(binder_.check("Include input video's alpha plane", c.alpha), "alpha"), row++, 1);
   right->addWidget(frame.label("Scaling compression:"), row, 0);
   right->addWidget(

@@ -61,19 +61,19 @@ PelkoCompressorDialog::PelkoCompressorDialog(PelkoCompressorModel& model, Dialog
   doubling->addWidget(withRole(binder_.check("Ring frame?", c.ringFrame), "ringFrame"));
   left->addLayout(doubling, row++, 0, 1, 2);
   frame.filterRows(left, row, c.filters);
-  frame.deinterlaceRow(left, row, c.denoise, c.deinterlace);
+  left->addLayout(deinterlaceRow(binder_, c.denoise, c.deinterlace), row++, 0, 1, 2);
 
   // Right: sizes, range, sound, palette.
   auto* right = new QGridLayout;
   row = 0;
   frame.geometryRows(right, row, c.geometry, c.start, c.end);
   frame.soundRows(right, row, "Convert to:  frequency (11025, etc):", c.rate, c.soundFormat, audio);
-  frame.numberRows(right, row,
-                   {{"To use:", &c.paletteEntries, "paletteEntries"},
-                    {"To begin at:", &c.paletteStart, "paletteStart"},
-                    {"To rotate:", &c.paletteRotate, "paletteRotate"},
-                    {"Calculate a new optimized palette for every how many frames:", &c.paletteFrames,
-                     "paletteFrames"}});
+  row = addNumberRows(
+      right, row, binder_, this,
+      {{"To use:", "paletteEntries", &c.paletteEntries},
+       {"To begin at:", "paletteStart", &c.paletteStart},
+       {"To rotate:", "paletteRotate", &c.paletteRotate},
+       {"Calculate a new optimized palette for every how many frames:", "paletteFrames", &c.paletteFrames}});
   auto* source = new QHBoxLayout;
   source->addWidget(frame.label("Use palette from:"));
   source->addWidget(
@@ -97,7 +97,7 @@ PelkoCompressorDialog::PelkoCompressorDialog(PelkoCompressorModel& model, Dialog
   right->addLayout(choiceRow("Perform halftoning:", kHalftoningChoices, c.halftoning, "halftoning"), row++, 0, 1, 2);
   right->addLayout(choiceRow("On 8-bit input file:", kEightBitInputChoices, c.eightBitInput, "eightBitInput"), row++, 0,
                    1, 2);
-  right->addWidget(frame.scalingTypeButton(c.scalingType), row++, 0);
+  right->addWidget(scalingTypeButton(binder_, c.scalingType), row++, 0);
 
   frame.layOut(left, right, "Hint entry (start, end, rate, peak, key?):",
                {"&Pelko", config::help::kPelkoCompressor, kPelkoQuestionsPage});

@@ -47,7 +47,7 @@ QWidget* PlayerDialog::optionsGroup(PlayerControls& c, std::initializer_list<Che
   return group;
 }
 
-void PlayerDialog::layOut(QWidget* options, QWidget* display, std::initializer_list<LabelledBox> reading,
+void PlayerDialog::layOut(QWidget* options, QWidget* display, std::initializer_list<NumberRow> reading,
                           const char* helpTopic, const char* questionsPage) {
   auto* column = new QVBoxLayout(this);
   auto* columns = new QHBoxLayout;

@@ -43,7 +43,7 @@ class PlayerDialog : public QDialog {
                         std::span<const char* const> styles, std::initializer_list<CheckRow> styleChecks);
   // The options at the left; the display group over the reading boxes at
   // the right; the button row under both; centred over the opener.
-  void layOut(QWidget* options, QWidget* display, std::initializer_list<LabelledBox> reading, const char* helpTopic,
+  void layOut(QWidget* options, QWidget* display, std::initializer_list<NumberRow> reading, const char* helpTopic,
               const char* questionsPage);
 
   DialogBinder binder_;

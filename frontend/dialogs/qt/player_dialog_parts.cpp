@@ -15,14 +15,9 @@ void addCheckedBox(QGridLayout* grid, int row, DialogBinder& binder, const char*
   grid->addWidget(box, row, 1);
 }
 
-QWidget* readingGroup(QWidget* parent, DialogBinder& binder, std::initializer_list<LabelledBox> boxes) {
+QWidget* readingGroup(QWidget* parent, DialogBinder& binder, std::initializer_list<NumberRow> boxes) {
   auto* group = withRole(new QGroupBox(parent), "readingGroup");
-  auto* grid = new QGridLayout(group);
-  int row = 0;
-  for (const LabelledBox& box : boxes) {
-    grid->addWidget(new QLabel(QString::fromLatin1(box.label), group), row, 0);
-    grid->addWidget(withRole(binder.number(*box.value), box.role), row++, 1);
-  }
+  addNumberRows(new QGridLayout(group), 0, binder, group, boxes);
   return group;
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "frontend/dialogs/model/player_common.h"
+#include "frontend/dialogs/qt/control_rows.h"
 #include "frontend/dialogs/qt/dialog_binder.h"
 
 namespace frontend::dialogs {
@@ -33,12 +34,7 @@ struct CheckRow {
 };
 
 // Read-ahead, read speed and track: labelled number boxes.
-struct LabelledBox {
-  const char* label;
-  const char* role;
-  std::string* value;
-};
-QWidget* readingGroup(QWidget* parent, DialogBinder& binder, std::initializer_list<LabelledBox> boxes);
+QWidget* readingGroup(QWidget* parent, DialogBinder& binder, std::initializer_list<NumberRow> boxes);
 
 QWidget* disableGroup(QWidget* parent, DialogBinder& binder, bool& pause, bool& skip, bool& cancel);
 
