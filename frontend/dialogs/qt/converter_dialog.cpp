@@ -52,6 +52,16 @@ ConverterDialog::ConverterDialog(ConverterModel& model, DialogServices& services
   centreOver(this, opener);
 }
 
+QCheckBox* ConverterDialog::ruleCheck(const char* label, const char* role, bool& value,
+                                      void (ConverterModel::*set)(bool)) {
+  QCheckBox* box = withRole(binder_.check(label, value), role);
+  connect(box, &QCheckBox::toggled, this, [this, set](bool on) {
+    (model_.*set)(on);
+    binder_.refresh();
+  });
+  return box;
+}
+
 QWidget* ConverterDialog::outputGroup() {
   auto* group = withRole(new QGroupBox(QString::fromLatin1(model_.outputGroupTitle().c_str()), this), "outputGroup");
   auto* row = new QHBoxLayout(group);
@@ -74,11 +84,7 @@ QWidget* ConverterDialog::videoGroup() {
   ConverterControls& c = model_.controls;
   auto* group = withRole(new QGroupBox(this), "videoGroup");
   auto* grid = new QGridLayout(group);
-  QCheckBox* video = withRole(binder_.check("Convert &Video:", c.video), "video");
-  connect(video, &QCheckBox::toggled, this, [this](bool on) {
-    model_.setVideo(on);
-    binder_.refresh();
-  });
+  QCheckBox* video = ruleCheck("Convert &Video:", "video", c.video, &ConverterModel::setVideo);
   grid->addWidget(video, 0, 0, 1, 2);
   int row = addNumberRows(grid, 1, binder_, group,
                           {{"Force (no adding or removing) to:", "forceRate", &c.forceRate},
@@ -99,13 +105,9 @@ QWidget* ConverterDialog::videoGroup() {
                            {"Smooth % - 0 (none) to 100 (max): ", "smooth", &c.smooth}});
   grid->addWidget(scalingTypeButton(binder_, c.scalingType), row++, 0);
   grid->addLayout(deinterlaceRow(binder_, c.denoise, c.deinterlace), row++, 0, 1, 2);
-  QCheckBox* colours = withRole(
-      binder_.check("Output as 256 colors (uncheck for true-color conversions):", c.colours256), "colours256");
-  connect(colours, &QCheckBox::toggled, this, [this](bool on) {
-    model_.setColours256(on);
-    binder_.refresh();
-  });
-  grid->addWidget(colours, row, 0, 1, 2);
+  grid->addWidget(ruleCheck("Output as 256 colors (uncheck for true-color conversions):", "colours256", c.colours256,
+                            &ConverterModel::setColours256),
+                  row, 0, 1, 2);
   for (QWidget* child : group->findChildren<QWidget*>()) {
     if (child != video) binder_.enableWhen(child, [this] { return model_.videoControlsEnabled(); });
   }
@@ -172,11 +174,7 @@ QWidget* ConverterDialog::audioGroup() {
   ConverterControls& c = model_.controls;
   auto* group = withRole(new QGroupBox(this), "audioGroup");
   auto* grid = new QGridLayout(group);
-  QCheckBox* audio = withRole(binder_.check("Convert &Audio:", c.audio), "audio");
-  connect(audio, &QCheckBox::toggled, this, [this](bool on) {
-    model_.setAudio(on);
-    binder_.refresh();
-  });
+  QCheckBox* audio = ruleCheck("Convert &Audio:", "audio", c.audio, &ConverterModel::setAudio);
   grid->addWidget(audio, 0, 0, 1, 2);
   int row = addNumberRows(grid, 1, binder_, group,
                           {{"Start input at (ms):", "inputStart", &c.inputStart},

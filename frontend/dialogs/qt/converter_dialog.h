@@ -1,6 +1,7 @@
 // The converter dialog (MOVRACONV) bound to its model.
 #pragma once
 
+#include <QCheckBox>
 #include <QDialog>
 
 #include "frontend/dialogs/model/converter_model.h"
@@ -21,6 +22,8 @@ class ConverterDialog final : public QDialog {
   QWidget* paletteGroup();
   QWidget* audioGroup();
   QWidget* outputGroup();
+  // A check box the output-type rules watch: `set` tells the model of it.
+  QCheckBox* ruleCheck(const char* label, const char* role, bool& value, void (ConverterModel::*set)(bool));
 
   ConverterModel& model_;
   DialogServices& services_;
