@@ -201,8 +201,8 @@ bool MixerModel::run(DialogServices& services) {
   if (!check(services.tools.boxes)) return false;
   const std::string switches = storeEncoded();
   const MixerTexts& texts = textsOf(kind_);
-  const std::string commandLine = place_.exeFolder + texts.program + " \"" + videoArgument(services.tools.boxes) + "\" \"" +
-                                  sound + "\" \"" + target() + "\" " + switches + " /#" +
+  const std::string commandLine = place_.exeFolder + texts.program + " \"" + videoArgument(services.tools.boxes) +
+                                  "\" \"" + sound + "\" \"" + target() + "\" " + switches + " /#" +
                                   std::to_string(place_.windowHandle);
   runTool(commandLine, texts.toolName, place_.path, services.tools);
   return true;
@@ -212,8 +212,8 @@ bool MixerModel::sendBatch(DialogServices& services) {
   MessageBoxes& boxes = services.tools.boxes;
   if (!check(boxes)) return false;
   const std::string switches = storeEncoded();
-  services.batchEditor.sendJob({batchText({textsOf(kind_).batchProgram, quotedIfBlank(videoArgument(boxes)), quotedIfBlank(sound),
-                             quotedIfBlank(target()), switches})});
+  services.batchEditor.sendJob({batchText({textsOf(kind_).batchProgram, quotedIfBlank(videoArgument(boxes)),
+                                           quotedIfBlank(sound), quotedIfBlank(target()), switches})});
   return true;
 }
 
