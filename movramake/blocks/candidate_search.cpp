@@ -12,8 +12,8 @@ CandidateSearch tunedSearch(std::uint32_t effort) {
   };
   // By effort, 1 (fastest) first.
   constexpr std::array<Level, kMaxTuningEffort> kLevels = {{
-      {0, 15, 2, 1, 4, 12},
-      {0, 23, 2, 2, 3, 16},
+      {0, 11, 2, 1, 5, 12},
+      {0, 15, 2, 1, 3, 16},
       {32, 63, 1, 8, 1, 24},
       {16, 127, 1, 0, 1, kMaxCandidates},
   }};

@@ -10,19 +10,16 @@
 namespace movra {
 namespace {
 
-// 2^32 / n, rounded up, for n = 1..64: a sum of up to 64 samples times it,
-// shifted down 32 bits, is the sum divided by n, without a division at each
-// of the many splits a block tries.
-constexpr std::array<std::uint64_t, 65> kReciprocals = [] {
-  std::array<std::uint64_t, 65> reciprocals{};
-  for (std::uint64_t n = 1; n <= 64; ++n) reciprocals[n] = ((std::uint64_t{1} << 32) + n - 1) / n;
+// 1 / n for n = 1..64, nudged up by 2^-20 of itself: a sum of at most 64
+// samples (plus n / 2) times it, truncated, is the sum divided by n exactly,
+// since the nudge and the float's own rounding stay far below the 1/n that
+// separates the quotient from the next whole number. Floats let the
+// compiler take the many splits a block tries several at a time.
+constexpr std::array<float, 65> kReciprocals = [] {
+  std::array<float, 65> reciprocals{};
+  for (unsigned n = 1; n <= 64; ++n) reciprocals[n] = static_cast<float>((1.0 + 1.0 / 1048576.0) / n);
   return reciprocals;
 }();
-
-// sum / n rounded to the nearest, for sums of at most 64 samples.
-std::uint32_t roundedQuotient(std::uint32_t sum, unsigned n) {
-  return static_cast<std::uint32_t>(((sum + n / 2) * kReciprocals[n]) >> 32);
-}
 
 }  // namespace
 
@@ -68,26 +65,27 @@ std::optional<PatternColours> choosePatternMeans(const BlockSamples& s) {
     sums[i + 1] = sums[i] + s[i];
     squares[i + 1] = squares[i] + s[i] * s[i];
   }
-  const auto side = [](unsigned n, std::int32_t sum, std::int32_t square, std::uint8_t& mean) {
-    const auto m = static_cast<std::int32_t>(roundedQuotient(static_cast<std::uint32_t>(sum), n));
-    mean = static_cast<std::uint8_t>(m);
-    return square - 2 * m * sum + static_cast<std::int32_t>(n) * m * m;
-  };
-  // Every split is tried, also between equal samples: each is a pair that
-  // some cut of the samples reaches, and the branch-free loop is faster than
-  // picking out the splits where the value changes.
-  PatternColours best;
-  std::int32_t bestCost = INT32_MAX;
+  // Each split's colours and error, then the first split with the least.
+  std::array<std::int32_t, 64> costs{};
+  std::array<std::uint8_t, 64> lows{}, highs{};
   for (unsigned i = 1; i < 64; ++i) {
-    PatternColours pair;
-    const std::int32_t cost = side(i, sums[i], squares[i], pair.low) +
-                              side(64 - i, sums[64] - sums[i], squares[64] - squares[i], pair.high);
-    if (cost < bestCost) {
-      bestCost = cost;
-      best = pair;
-    }
+    const auto lowCount = static_cast<std::int32_t>(i), highCount = 64 - lowCount;
+    const std::int32_t lowSum = sums[i], highSum = sums[64] - sums[i];
+    const auto low = static_cast<std::int32_t>(static_cast<float>(lowSum + lowCount / 2) * kReciprocals[i]);
+    const auto high =
+        static_cast<std::int32_t>(static_cast<float>(highSum + highCount / 2) * kReciprocals[64 - i]);
+    lows[i] = static_cast<std::uint8_t>(low);
+    highs[i] = static_cast<std::uint8_t>(high);
+    costs[i] = squares[i] - 2 * low * lowSum + lowCount * low * low + (squares[64] - squares[i]) -
+               2 * high * highSum + highCount * high * high;
   }
-  return best;
+  // Every split is tried, also between equal samples: each is a pair that
+  // some cut of the samples reaches.
+  unsigned best = 1;
+  for (unsigned i = 2; i < 64; ++i) {
+    if (costs[i] < costs[best]) best = i;
+  }
+  return PatternColours{lows[best], highs[best]};
 }
 
 std::array<std::uint8_t, 8> patternRows(const BlockSamples& samples, const PatternColours& colours) {
