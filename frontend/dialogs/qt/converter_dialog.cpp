@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "frontend/dialogs/model/compressor_controls.h"
 #include "frontend/dialogs/qt/choice_menu.h"
@@ -53,10 +54,12 @@ ConverterDialog::ConverterDialog(ConverterModel& model, DialogServices& services
 }
 
 QCheckBox* ConverterDialog::ruleCheck(const char* label, const char* role, bool& value,
-                                      void (ConverterModel::*set)(bool)) {
+                                      std::function<void(ConverterModel&, bool)> set) {
   QCheckBox* box = withRole(binder_.check(label, value), role);
-  connect(box, &QCheckBox::toggled, this, [this, set](bool on) {
-    (model_.*set)(on);
+  // A std::function rather than the member pointer itself: g++ at -O1 warns,
+  // wrongly, that a member pointer held by the slot may be uninitialised.
+  connect(box, &QCheckBox::toggled, this, [this, set = std::move(set)](bool on) {
+    set(model_, on);
     binder_.refresh();
   });
   return box;

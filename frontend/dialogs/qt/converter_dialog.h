@@ -3,6 +3,7 @@
 
 #include <QCheckBox>
 #include <QDialog>
+#include <functional>
 
 #include "frontend/dialogs/model/converter_model.h"
 #include "frontend/dialogs/qt/dialog_binder.h"
@@ -23,7 +24,8 @@ class ConverterDialog final : public QDialog {
   QWidget* audioGroup();
   QWidget* outputGroup();
   // A check box the output-type rules watch: `set` tells the model of it.
-  QCheckBox* ruleCheck(const char* label, const char* role, bool& value, void (ConverterModel::*set)(bool));
+  QCheckBox* ruleCheck(const char* label, const char* role, bool& value,
+                       std::function<void(ConverterModel&, bool)> set);
 
   ConverterModel& model_;
   DialogServices& services_;
