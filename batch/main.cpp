@@ -4,6 +4,7 @@
 // batch texts once.
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -12,12 +13,15 @@
 #include "batch/model/batch_editor_service.h"
 #include "batch/model/batch_list_file.h"
 #include "batch/model/batch_scheduler.h"
+#include "batch/model/batch_settings.h"
 #include "batch/model/local_runner.h"
+#include "batch/model/parallel_runner.h"
 #include "batch/program/terminal_queue_view.h"
 #include "batch/program/zetbatch_options.h"
 #include "platform/cpu.h"
 #include "platform/file.h"
 #include "platform/interrupt.h"
+#include "platform/profile.h"
 #include "platform/terminal.h"
 
 namespace batch {
@@ -30,8 +34,20 @@ constexpr int kRoundMilliseconds = 20;
 constexpr int kMostFailures = 125;
 constexpr int kInterrupted = 130;
 
-LocalRunner localRunner(const ZetbatchOptions& options) {
-  return LocalRunner(platform::executableFolder(), localSlotsFor(options.slots, platform::processorCount()));
+// The runner of the settings' BatchRunner: GNU parallel over the BatchHosts
+// when it names some, else this machine's processors.
+std::unique_ptr<JobRunner> jobRunner(const ZetbatchOptions& options) {
+  const std::string programFolder = platform::executableFolder();
+  BatchSettings settings = readBatchSettings(platform::winIniPath(), programFolder);
+  if (settings.runner == RunnerKind::Parallel && !settings.hosts.empty()) {
+    return std::make_unique<ParallelRunner>(std::move(settings), programFolder,
+                                            std::filesystem::temp_directory_path().string());
+  }
+  if (settings.runner != RunnerKind::Local) {
+    std::fprintf(stderr, "zetbatch: BatchRunner=%s needs BatchHosts; the jobs run on this machine\n",
+                 settings.runner == RunnerKind::Parallel ? "parallel" : "slurm");
+  }
+  return std::make_unique<LocalRunner>(programFolder, localSlotsFor(options.slots, platform::processorCount()));
 }
 
 std::optional<TerminalQueueView> terminalView(BatchQueue& queue, const ZetbatchOptions& options) {
@@ -64,8 +80,8 @@ int runEditor(const ZetbatchOptions& options) {
     std::fprintf(stderr, "zetbatch: cannot listen for the front end: %s\n", reason.c_str());
     return 1;
   }
-  LocalRunner runner = localRunner(options);
-  BatchScheduler scheduler(queue, runner);
+  const std::unique_ptr<JobRunner> runner = jobRunner(options);
+  BatchScheduler scheduler(queue, *runner);
   platform::startRecordingInterrupts();
   while (!platform::takeInterrupt() && !service->closeRequested()) {
     service->serve();
@@ -89,8 +105,8 @@ int runFile(const ZetbatchOptions& options) {
   std::optional<TerminalQueueView> view = terminalView(queue, options);
   const std::vector<std::string> refused = readListFileText(text, queue);
   for (const std::string& refusal : refused) tell(view, refusal);
-  LocalRunner runner = localRunner(options);
-  BatchScheduler scheduler(queue, runner);
+  const std::unique_ptr<JobRunner> runner = jobRunner(options);
+  BatchScheduler scheduler(queue, *runner);
   platform::startRecordingInterrupts();
   while (!queue.idle()) {
     if (platform::takeInterrupt()) return kInterrupted;

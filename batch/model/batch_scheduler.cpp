@@ -34,6 +34,7 @@ void BatchScheduler::startWaitingJobs() {
 void BatchScheduler::step(int timeoutMilliseconds) {
   startWaitingJobs();
   for (RunnerReport& report : runner_.poll(timeoutMilliseconds)) {
+    if (!report.host.empty()) queue_.markRunning(report.job, report.host);
     JobOutput& output = outputs_[report.job];
     output.add(report.output);
     if (report.ended) {

@@ -18,6 +18,7 @@ struct RunnerReport {
   std::string output;  // bytes the job wrote since the last report
   bool ended = false;
   int exitStatus = 0;  // once ended
+  std::string host;    // where a running job runs now, when it moved
 };
 
 class JobRunner {

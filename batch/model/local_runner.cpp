@@ -52,7 +52,7 @@ std::vector<RunnerReport> LocalRunner::collect() {
     // The status first: output written before the end is all in the pipe
     // by then, and taken below.
     const std::optional<int> status = process.exitStatus();
-    RunnerReport report{entry->first, process.takeOutput(), status.has_value(), status.value_or(0)};
+    RunnerReport report{entry->first, process.takeOutput(), status.has_value(), status.value_or(0), {}};
     if (!report.output.empty() || report.ended) reports.push_back(std::move(report));
     if (status && entry->second.killed && entry->second.output) {
       platform::deleteFile((*entry->second.output + ".tmp").c_str());
