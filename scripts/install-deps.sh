@@ -17,6 +17,9 @@ packages=(
   sox
   # the player's sound output (ALSA's headers only; never its plugins package)
   libasound2-dev
+  # the batch editor's runner across machines, and the sshd its test starts
+  # on a loopback port of its own (the system's ssh service is not used)
+  parallel rsync openssh-client openssh-server
 )
 
 missing=()
