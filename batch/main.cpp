@@ -43,9 +43,10 @@ std::unique_ptr<JobRunner> jobRunner(const ZetbatchOptions& options) {
     return std::make_unique<ParallelRunner>(std::move(settings), programFolder,
                                             std::filesystem::temp_directory_path().string());
   }
-  if (settings.runner != RunnerKind::Local) {
-    std::fprintf(stderr, "zetbatch: BatchRunner=%s needs BatchHosts; the jobs run on this machine\n",
-                 settings.runner == RunnerKind::Parallel ? "parallel" : "slurm");
+  if (settings.runner == RunnerKind::Parallel) {
+    std::fputs("zetbatch: BatchRunner=parallel needs BatchHosts; the jobs run on this machine\n", stderr);
+  } else if (settings.runner == RunnerKind::Slurm) {
+    std::fputs("zetbatch: BatchRunner=slurm is not built in; the jobs run on this machine\n", stderr);
   }
   return std::make_unique<LocalRunner>(programFolder, localSlotsFor(options.slots, platform::processorCount()));
 }
