@@ -2,17 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/clock.h"
+#include "batch/model/report_polling.h"
 #include "platform/file.h"
 
 namespace batch {
-namespace {
-
-// Between two looks at the running jobs: short next to any job's start, so
-// a slot that frees up is filled again at once.
-constexpr std::uint32_t kPollMilliseconds = 5;
-
-}  // namespace
 
 LocalSlots localSlotsFor(LocalSlots wanted, unsigned processors) {
   LocalSlots slots = wanted;
@@ -63,13 +56,7 @@ std::vector<RunnerReport> LocalRunner::collect() {
 }
 
 std::vector<RunnerReport> LocalRunner::poll(int timeoutMilliseconds) {
-  const std::uint32_t start = platform::systemTickMilliseconds();
-  for (;;) {
-    std::vector<RunnerReport> reports = collect();
-    if (!reports.empty()) return reports;
-    if (static_cast<int>(platform::systemTickMilliseconds() - start) >= timeoutMilliseconds) return reports;
-    platform::sleepMilliseconds(kPollMilliseconds);
-  }
+  return pollReports(timeoutMilliseconds, [this] { return collect(); });
 }
 
 void LocalRunner::cancel(std::uint64_t job) {

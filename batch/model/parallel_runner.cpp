@@ -7,13 +7,13 @@
 #include <iterator>
 #include <sstream>
 
+#include "batch/model/report_polling.h"
 #include "platform/clock.h"
 #include "platform/file.h"
 
 namespace batch {
 namespace {
 
-constexpr std::uint32_t kPollMilliseconds = 5;
 // ssh's own exit status when it cannot reach or loses the host.
 constexpr int kSshFailed = 255;
 // A host that dropped out takes no job for this long, so that the queue
@@ -243,13 +243,7 @@ std::vector<RunnerReport> ParallelRunner::collect() {
 }
 
 std::vector<RunnerReport> ParallelRunner::poll(int timeoutMilliseconds) {
-  const std::uint32_t start = platform::systemTickMilliseconds();
-  for (;;) {
-    std::vector<RunnerReport> reports = collect();
-    if (!reports.empty()) return reports;
-    if (static_cast<int>(platform::systemTickMilliseconds() - start) >= timeoutMilliseconds) return reports;
-    platform::sleepMilliseconds(kPollMilliseconds);
-  }
+  return pollReports(timeoutMilliseconds, [this] { return collect(); });
 }
 
 void ParallelRunner::cancel(std::uint64_t job) {
