@@ -90,7 +90,10 @@ class ParallelRunnerTest : public ::testing::Test {
     if (!std::filesystem::exists(kSshd)) GTEST_SKIP() << kSshd << " is not installed (package openssh-server)";
     // sshd run by root wants its privilege separation folder, which the
     // package's service makes at its start; the test starts no service.
-    if (geteuid() == 0) std::filesystem::create_directories("/run/sshd");
+    if (geteuid() == 0) {
+      std::error_code ignored;  // another test may make it at the same moment
+      std::filesystem::create_directories("/run/sshd", ignored);
+    }
 
     const std::string keys = ssh_.file("keys");
     std::filesystem::create_directory(keys);
@@ -103,6 +106,9 @@ class ParallelRunnerTest : public ::testing::Test {
                                             "KbdInteractiveAuthentication no\nPermitRootLogin prohibit-password\n");
     const passwd* user = getpwuid(geteuid());
     ASSERT_NE(user, nullptr);
+    // A socket's path is short (108 bytes), shorter than the test folder may
+    // be; the ports in the hash keep the tests apart.
+    const std::string controlPath = (std::filesystem::temp_directory_path() / "zet-ssh-%C").string();
     std::string config;
     for (const char* host : {"hostA", "hostB"}) {
       const int port = freeLoopbackPort();
@@ -115,7 +121,7 @@ class ParallelRunnerTest : public ::testing::Test {
               "  LogLevel ERROR\n  BatchMode yes\n  ConnectTimeout 5\n" +
               // One connection per host carries the jobs' logins, transfers
               // and returns, as the README advises for real hosts.
-              "  ControlMaster auto\n  ControlPath " + ssh_.file("cm-%C") + "\n  ControlPersist 30\n";
+              "  ControlMaster auto\n  ControlPath " + controlPath + "\n  ControlPersist 30\n";
     writeFile(ssh_.file("ssh_config"), config);
     // GNU parallel's ssh command and its own folder, both the test's.
     setenv("PARALLEL_SSH", ("ssh -F " + ssh_.file("ssh_config")).c_str(), 1);
