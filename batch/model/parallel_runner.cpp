@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <sstream>
 
 #include "batch/model/report_polling.h"
@@ -105,6 +106,10 @@ std::optional<int> jobLogExitStatus(const std::string& jobLogText) {
 
 ParallelRunner::ParallelRunner(BatchSettings settings, std::string programFolder, std::string logFolder)
     : settings_(std::move(settings)), programFolder_(std::move(programFolder)), logFolder_(std::move(logFolder)) {
+  // Job numbers start again in each editor, and an editor and a `run` may
+  // share the folder.
+  std::random_device random;
+  logTag_ = std::to_string(random()) + std::to_string(random());
   for (const BatchHost& host : settings_.hosts) hosts_.push_back({host});
 }
 
@@ -137,7 +142,7 @@ std::optional<std::size_t> ParallelRunner::freeHost(const std::vector<std::size_
 }
 
 std::string ParallelRunner::jobLogOf(std::uint64_t job) const {
-  return logFolder_ + "/zetbatch-job-" + std::to_string(job) + ".log";
+  return logFolder_ + "/zetbatch-" + logTag_ + "-job-" + std::to_string(job) + ".log";
 }
 
 bool ParallelRunner::launch(Running& running, std::size_t host, std::string& error) {

@@ -77,6 +77,7 @@ class ParallelRunner final : public JobRunner {
   BatchSettings settings_;
   std::string programFolder_;
   std::string logFolder_;
+  std::string logTag_;  // this runner's, in its job logs' names
   std::vector<Host> hosts_;
   std::map<std::uint64_t, Running> running_;
 };
