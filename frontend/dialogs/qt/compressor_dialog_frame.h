@@ -1,7 +1,8 @@
 // What both compressor dialogs build around their own controls: the rows both
 // carry (data-rate and peak radios with their boxes, overwrite and audio,
-// preview, filters, frame rates, sizes, sound), the output group with its "Browse...", the hint box 521 and the
-// button row, bound to the model and its job.
+// preview, filters, frame rates, sizes, sound), the output group with its
+// "Browse...", the hint box 521 and the button row, bound to the model and
+// its job.
 #pragma once
 
 #include <QDialog>
@@ -42,14 +43,14 @@ class CompressorDialogFrame {
   // "Automatic overwrite?" and "Compress audio:" with its level box 511.
   void audioRows(QGridLayout* grid, int& row, bool& overwrite, bool& audio, std::string& level,
                  const std::function<bool()>& audioEnabled);
-  // The preview box 508 under its label.
+  // The preview box 508 beside its label.
   void previewRow(QGridLayout* grid, int& row, std::string& preview);
   void filterRows(QGridLayout* grid, int& row, ColourFilters& filters);
   void frameRateRows(QGridLayout* grid, int& row, std::string& force, std::string& adjust, std::string& changed,
                      std::string& key);
   void geometryRows(QGridLayout* grid, int& row, FrameGeometry& geometry, std::string& start, std::string& end);
-  // The rate box under `rateLabel` and the four sound formats, all enabled
-  // with the audio controls.
+  // The rate box beside `rateLabel` and the four sound formats under them,
+  // all enabled with the audio controls.
   void soundRows(QGridLayout* grid, int& row, const char* rateLabel, std::string& rate, ExclusiveGroup& formats,
                  const std::function<bool()>& audioEnabled);
   QLabel* label(const char* text);
