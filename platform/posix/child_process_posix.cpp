@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "platform/child_process.h"
+#include "platform/posix/child_signals.h"
 
 extern char** environ;
 
@@ -100,14 +101,7 @@ std::unique_ptr<ChildProcess> ChildProcess::start(const ChildOptions& options, s
   const pid_t child = fork();
   if (child == 0) {
     setpgid(0, 0);
-    sigset_t none;
-    sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
-    struct sigaction defaultAction {};
-    defaultAction.sa_handler = SIG_DFL;
-    sigaction(SIGPIPE, &defaultAction, nullptr);
-    sigaction(SIGINT, &defaultAction, nullptr);
-    sigaction(SIGTERM, &defaultAction, nullptr);
+    restoreChildSignals();
     const int nullInput = open("/dev/null", O_RDONLY);
     if (nullInput >= 0) dup2(nullInput, STDIN_FILENO);
     dup2(outputFds[1], STDOUT_FILENO);

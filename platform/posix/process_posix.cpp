@@ -11,6 +11,7 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/posix/child_signals.h"
 #include "platform/process.h"
 
 namespace platform {
@@ -67,12 +68,7 @@ bool fail(std::string* error, const std::string& reason) {
   const pid_t program = fork();
   if (program < 0) reportAndExit(pipeFd, StartFailure::Fork);
   if (program > 0) _exit(0);
-  sigset_t none;
-  sigemptyset(&none);
-  sigprocmask(SIG_SETMASK, &none, nullptr);
-  struct sigaction defaultAction {};
-  defaultAction.sa_handler = SIG_DFL;
-  sigaction(SIGPIPE, &defaultAction, nullptr);
+  restoreChildSignals();
   if (workingFolder && chdir(workingFolder) != 0) reportAndExit(pipeFd, StartFailure::ChangeFolder);
   execv(executable, argv);
   reportAndExit(pipeFd, StartFailure::Exec);
