@@ -6,23 +6,17 @@
 #include "batch/model/parallel_runner.h"
 
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <pwd.h>
-#include <signal.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "batch/model/batch_queue.h"
 #include "batch/model/batch_scheduler.h"
-#include "platform/child_process.h"
+#include "tests/support/loopback_ssh_hosts.h"
 #include "tests/support/media_fixtures.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tool_run.h"
@@ -32,46 +26,9 @@ namespace {
 
 using zet::testing::readFile;
 using zet::testing::runTool;
+using zet::testing::LoopbackSshHosts;
 using zet::testing::TempDir;
 using zet::testing::writeFile;
-
-constexpr const char* kSshd = "/usr/sbin/sshd";
-
-bool onPath(const std::string& program) {
-  return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-// A port nobody listens on now; the sshd takes it a moment later.
-int freeLoopbackPort() {
-  const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  int port = 0;
-  if (bind(socket, reinterpret_cast<sockaddr*>(&address), length) == 0 &&
-      getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
-    port = ntohs(address.sin_port);
-  }
-  close(socket);
-  return port;
-}
-
-// The processes `parent` started: an sshd's connections, which leave its
-// process group.
-std::vector<pid_t> childrenOf(std::int64_t parent) {
-  std::vector<pid_t> children;
-  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-    const std::string name = entry.path().filename().string();
-    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    const std::string stat = readFile(entry.path().string() + "/stat");
-    // pid (command) state ppid ...: the command may hold blanks.
-    const std::size_t close = stat.rfind(')');
-    if (close == std::string::npos) continue;
-    if (std::atoll(stat.c_str() + stat.find(' ', close + 2) + 1) == parent) children.push_back(std::stoi(name));
-  }
-  return children;
-}
 
 bool waitFor(const std::function<bool()>& done, std::chrono::seconds limit) {
   const auto start = std::chrono::steady_clock::now();
@@ -84,76 +41,12 @@ bool waitFor(const std::function<bool()>& done, std::chrono::seconds limit) {
 class ParallelRunnerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* program : {"parallel", "rsync", "ssh", "ssh-keygen"}) {
-      if (!onPath(program)) GTEST_SKIP() << program << " is not installed (scripts/install-deps.sh installs it)";
+    if (const std::string missing = LoopbackSshHosts::missingProgram(); !missing.empty()) {
+      GTEST_SKIP() << missing << " is not installed (scripts/install-deps.sh installs it)";
     }
-    if (!std::filesystem::exists(kSshd)) GTEST_SKIP() << kSshd << " is not installed (package openssh-server)";
-    // sshd run by root wants its privilege separation folder, which the
-    // package's service makes at its start; the test starts no service.
-    if (geteuid() == 0) {
-      std::error_code ignored;  // another test may make it at the same moment
-      std::filesystem::create_directories("/run/sshd", ignored);
-    }
-
-    const std::string keys = ssh_.file("keys");
-    std::filesystem::create_directory(keys);
-    ASSERT_EQ(runTool("ssh-keygen", "-q -t ed25519 -N '' -f " + keys + "/host", ssh_).status, 0);
-    ASSERT_EQ(runTool("ssh-keygen", "-q -t ed25519 -N '' -f " + keys + "/login", ssh_).status, 0);
-    std::filesystem::copy_file(keys + "/login.pub", keys + "/authorized_keys");
-    writeFile(ssh_.file("sshd_config"), "ListenAddress 127.0.0.1\nHostKey " + keys + "/host\n" +
-                                            "AuthorizedKeysFile " + keys + "/authorized_keys\n" +
-                                            "StrictModes no\nUsePAM no\nPasswordAuthentication no\n" +
-                                            "KbdInteractiveAuthentication no\nPermitRootLogin prohibit-password\n");
-    const passwd* user = getpwuid(geteuid());
-    ASSERT_NE(user, nullptr);
-    // A socket's path is short (108 bytes), shorter than the test folder may
-    // be; the ports in the hash keep the tests apart.
-    const std::string controlPath = (std::filesystem::temp_directory_path() / "zet-ssh-%C").string();
-    std::string config;
-    for (const char* host : {"hostA", "hostB"}) {
-      const int port = freeLoopbackPort();
-      ASSERT_NE(port, 0);
-      ASSERT_TRUE(startSshd(port));
-      config += std::string("Host ") + host + "\n  HostName 127.0.0.1\n  Port " + std::to_string(port) + "\n";
-    }
-    config += "Host *\n  User " + std::string(user->pw_name) + "\n  IdentityFile " + keys +
-              "/login\n  IdentitiesOnly yes\n  StrictHostKeyChecking no\n  UserKnownHostsFile /dev/null\n" +
-              "  LogLevel ERROR\n  BatchMode yes\n  ConnectTimeout 5\n" +
-              // One connection per host carries the jobs' logins, transfers
-              // and returns, as the README advises for real hosts.
-              "  ControlMaster auto\n  ControlPath " + controlPath + "\n  ControlPersist 30\n";
-    writeFile(ssh_.file("ssh_config"), config);
-    // GNU parallel's ssh command and its own folder, both the test's.
-    setenv("PARALLEL_SSH", ("ssh -F " + ssh_.file("ssh_config")).c_str(), 1);
-    std::filesystem::create_directory(ssh_.file("parallel-home"));
-    setenv("PARALLEL_HOME", ssh_.file("parallel-home").c_str(), 1);
-    for (const char* host : {"hostA", "hostB"}) {
-      ASSERT_TRUE(waitFor([&] { return runTool("ssh -F " + ssh_.file("ssh_config"), host + std::string(" true"), ssh_).status == 0; },
-                          std::chrono::seconds(10)))
-          << "cannot log in to " << host << " over ssh";
-    }
-    makeClip();
-  }
-
-  // The sshd and the connections they serve, whose ends also end the ssh
-  // connections the jobs shared.
-  void TearDown() override {
-    for (std::unique_ptr<platform::ChildProcess>& sshd : sshd_) stopSshd(sshd);
-  }
-
-  static void stopSshd(std::unique_ptr<platform::ChildProcess>& sshd) {
-    if (!sshd) return;
-    for (const pid_t connection : childrenOf(sshd->id())) kill(connection, SIGKILL);
-    sshd.reset();
-  }
-
-  bool startSshd(int port) {
-    platform::ChildOptions options;
-    options.arguments = {kSshd, "-D", "-e", "-f", ssh_.file("sshd_config"), "-p", std::to_string(port),
-                         "-o", "PidFile=" + ssh_.file("sshd-" + std::to_string(port) + ".pid")};
     std::string error;
-    sshd_.push_back(platform::ChildProcess::start(options, error));
-    return sshd_.back() != nullptr;
+    ASSERT_TRUE(hosts_.start(ssh_.path().string(), {"hostA", "hostB"}, error)) << error;
+    makeClip();
   }
 
   // The input every job reads: a compressed clip of eight pictures, in the
@@ -210,7 +103,7 @@ class ParallelRunnerTest : public ::testing::Test {
 
   TempDir ssh_;
   TempDir work_;
-  std::vector<std::unique_ptr<platform::ChildProcess>> sshd_;
+  LoopbackSshHosts hosts_;
 };
 
 TEST_F(ParallelRunnerTest, JobsTravelToBothHostsAndTheirOutputsEqualTheJobsRunAlone) {
@@ -257,7 +150,7 @@ TEST_F(ParallelRunnerTest, AHostWhoseSshdStopsHasItsJobsRetriedOnTheOther) {
   for (const BatchJob& job : queue.jobs()) {
     if (job.state == JobState::Running && job.host == "hostB") lost = job.id;
   }
-  stopSshd(sshd_[1]);
+  hosts_.stop(1);
   ASSERT_TRUE(waitFor([&] { scheduler.step(20); return queue.idle(); }, std::chrono::seconds(120)));
 
   for (const BatchJob& job : queue.jobs()) {
