@@ -1,7 +1,10 @@
 // zetbatch: the batch editor. It queues the command texts the front end
 // sends over the local channel and runs them on this machine's processors,
-// keeping the queue in its list file; `zetbatch run FILE` runs a file of
-// batch texts once.
+// keeping the queue in its list file and showing it in its window when a
+// display is there (with --cli, on the terminal); `zetbatch run FILE` runs a
+// file of batch texts once.
+#include <QApplication>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -18,7 +21,9 @@
 #include "batch/model/parallel_runner.h"
 #include "batch/program/terminal_queue_view.h"
 #include "batch/program/zetbatch_options.h"
+#include "batch/qt/batch_queue_window.h"
 #include "platform/cpu.h"
+#include "platform/display.h"
 #include "platform/file.h"
 #include "platform/interrupt.h"
 #include "platform/profile.h"
@@ -64,11 +69,20 @@ void tell(std::optional<TerminalQueueView>& view, const std::string& message) {
   }
 }
 
-int runEditor(const ZetbatchOptions& options) {
+int runEditor(const ZetbatchOptions& options, char** argv) {
   const std::string requested =
       options.listFile.empty() ? platform::executableFolder() + "Default.zlst" : options.listFile;
   const std::string listPath = listFileLocation(requested);
   if (handOverToRunningEditor(listPath)) return 0;
+
+  // The window toolkit ends the process when it cannot reach the display,
+  // so without one the editor keeps to the terminal.
+  const bool window = !options.terminal && platform::displayReachable();
+  // The toolkit sees no arguments, so that no list file is taken for one of
+  // its options.
+  int toolkitArgc = 1;
+  std::optional<QApplication> application;
+  if (window) application.emplace(toolkitArgc, argv);
 
   BatchQueue queue;
   BatchListStore store(queue, listPath);
@@ -84,11 +98,28 @@ int runEditor(const ZetbatchOptions& options) {
   const std::unique_ptr<JobRunner> runner = jobRunner(options);
   BatchScheduler scheduler(queue, *runner);
   platform::startRecordingInterrupts();
-  while (!platform::takeInterrupt() && !service->closeRequested()) {
+  // One round of the editor: texts from the front end, the jobs, the list.
+  const auto round = [&](int waitMilliseconds) {
     service->serve();
-    scheduler.step(kRoundMilliseconds);
+    scheduler.step(waitMilliseconds);
     if (!store.saveIfChanged()) std::fprintf(stderr, "zetbatch: cannot write the list %s\n", listPath.c_str());
     if (view) view->refresh();
+    return !platform::takeInterrupt() && !service->closeRequested();
+  };
+  if (window) {
+    BatchQueueWindow queueWindow(queue, scheduler);
+    // The rounds run between the window's events and never wait for the
+    // jobs, so the window stays responsive; the timer paces them instead.
+    QTimer rounds;
+    QObject::connect(&rounds, &QTimer::timeout, [&] {
+      if (!round(0)) QApplication::quit();
+    });
+    rounds.start(kRoundMilliseconds);
+    queueWindow.show();
+    QApplication::exec();
+  } else {
+    while (round(kRoundMilliseconds)) {
+    }
   }
   // Ending the editor ends its jobs; the list keeps them as waiting.
   store.saveIfChanged();
@@ -141,5 +172,5 @@ int main(int argc, char** argv) {
     case batch::ZetbatchOptions::Mode::Editor:
       break;
   }
-  return batch::runEditor(options);
+  return batch::runEditor(options, argv);
 }

@@ -1,0 +1,106 @@
+#include "batch/qt/batch_queue_table.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace batch {
+
+std::string jobStateText(const BatchJob& job) {
+  switch (job.state) {
+    case JobState::Running:
+      return job.host.empty() ? "running" : "running on " + job.host;
+    case JobState::Failed:
+      return "failed " + std::to_string(job.exitStatus);
+    default:
+      return jobStateName(job.state);
+  }
+}
+
+BatchQueueTable::BatchQueueTable(BatchQueue& queue, QObject* parent) : QAbstractTableModel(parent), queue_(queue) {
+  for (const BatchJob& job : queue_.jobs()) rows_.push_back(job.id);
+  queue_.addListener([this](const QueueEvent& event) { queueChanged(event); });
+}
+
+int BatchQueueTable::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+int BatchQueueTable::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
+
+int BatchQueueTable::rowOf(std::uint64_t job) const {
+  const auto found = std::find(rows_.begin(), rows_.end(), job);
+  return found == rows_.end() ? -1 : static_cast<int>(found - rows_.begin());
+}
+
+QVariant BatchQueueTable::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= rowCount()) return {};
+  const BatchJob* job = queue_.job(jobAt(index.row()));
+  if (!job) return {};
+  if (role == Qt::TextAlignmentRole && index.column() == ProgressColumn) {
+    return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+  }
+  if (role != Qt::DisplayRole && role != Qt::ToolTipRole) return {};
+  switch (index.column()) {
+    case CommandColumn:
+      return QString::fromStdString(job->command);
+    case FolderColumn:
+      return QString::fromStdString(job->folder);
+    case StateColumn:
+      return QString::fromStdString(jobStateText(*job));
+    case ProgressColumn:
+      if (job->state != JobState::Running) return {};
+      if (job->progress) return QString::number(static_cast<int>(std::floor(*job->progress * 100))) + "%";
+      return role == Qt::ToolTipRole ? QString::fromStdString(job->progressText) : QString();
+    default:
+      return {};
+  }
+}
+
+QVariant BatchQueueTable::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (role != Qt::DisplayRole) return {};
+  if (orientation == Qt::Vertical) return section + 1;
+  static const char* const kTitles[ColumnCount] = {"Command line", "Folder", "State", "Progress"};
+  return section >= 0 && section < ColumnCount ? QVariant(kTitles[section]) : QVariant();
+}
+
+void BatchQueueTable::queueChanged(const QueueEvent& event) {
+  switch (event.kind) {
+    case QueueEvent::Kind::Added: {
+      const int row = rowCount();
+      beginInsertRows({}, row, row);
+      rows_.push_back(event.job);
+      endInsertRows();
+      break;
+    }
+    case QueueEvent::Kind::Changed:
+    case QueueEvent::Kind::Progress: {
+      const int row = rowOf(event.job);
+      if (row < 0) break;
+      Q_EMIT dataChanged(index(row, 0), index(row, ColumnCount - 1));
+      Q_EMIT jobChanged(event.job);
+      break;
+    }
+    case QueueEvent::Kind::Moved:
+      followOrder();
+      break;
+    case QueueEvent::Kind::Paused:
+      break;
+  }
+}
+
+void BatchQueueTable::followOrder() {
+  Q_EMIT layoutAboutToBeChanged();
+  const QModelIndexList before = persistentIndexList();
+  std::vector<std::uint64_t> jobsBefore;
+  for (const QModelIndex& old : before) jobsBefore.push_back(jobAt(old.row()));
+  rows_.clear();
+  for (const BatchJob& job : queue_.jobs()) rows_.push_back(job.id);
+  QModelIndexList after;
+  for (int i = 0; i < before.size(); ++i) {
+    after.push_back(index(rowOf(jobsBefore[static_cast<std::size_t>(i)]), before[i].column()));
+  }
+  changePersistentIndexList(before, after);
+  Q_EMIT layoutChanged();
+}
+
+}  // namespace batch
