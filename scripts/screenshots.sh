@@ -7,13 +7,14 @@
 # editor, and the status window of a real compression started by the Movra
 # compressor's "&Movra", mid-run and finished; zetutil's status window in
 # the middle of its work and after StatusClose(1); zetinfo's window on the
-# house video file, and the player looping that file.
+# house video file, the player looping that file, and the batch editor
+# with jobs done, failed, running and waiting.
 #
 #   scripts/screenshots.sh [BUILD_FOLDER]      (default: build)
 #
 # Needs Xvfb (package xvfb), xwd (x11-apps), netpbm and xdotool; the build
 # folder must hold zet-video-tools, movra, movraconv, movramix, movraplay,
-# zetinfo, zet-status-demo, movra-sample and movra-compress.
+# zetinfo, zetbatch, zet-status-demo, movra-sample and movra-compress.
 set -eu
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -222,3 +223,27 @@ shoot "coffee pan.mvr - File information" zetinfo-window.png
 pids="$pids $!"
 sleep 2
 shoot "Movra Player - $media/coffee pan.mvr" movraplay-window.png
+
+# The batch editor on a list with a job done, one failed with its output,
+# one compressing on the only slot and one waiting behind it.
+cat >"$work/batch.zlst" <<LIST
+; Zet batch list
+cd $media
+Movra "garden walk.avi" "garden walk small.mvr" /d200000
+#state done
+Movra "night walk.avi" "night walk.mvr" /d400000
+#state failed 1
+#tail Movra: cannot open night walk.avi
+#tail Error: the file does not exist
+Movra "garden walk.avi" "garden walk again.mvr" /d400000
+MovraConv "coffee pan.mvr" "coffee pan.avi"
+LIST
+ZET_WIN_INI="$work/win.ini" "$bin/zetbatch" "$work/batch.zlst" --slots 1 >"$work/zetbatch.log" 2>&1 &
+pids="$pids $!"
+batch=$(window_of "Zet Batch Editor")
+sleep 2
+# The failed job selected (its row, below the header and the first job),
+# so that its output shows under the table.
+xdotool mousemove --window "$batch" 200 53 click 1
+sleep 0.3
+shoot "Zet Batch Editor" batch-queue-window.png
