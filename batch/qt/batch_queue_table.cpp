@@ -1,9 +1,17 @@
 #include "batch/qt/batch_queue_table.h"
 
+#include <QMimeData>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace batch {
+namespace {
+
+// The dragged jobs' ids, one a line; only this table reads it.
+constexpr const char* kJobsMimeType = "application/x-zet-batch-jobs";
+
+}  // namespace
 
 std::string jobStateText(const BatchJob& job) {
   switch (job.state) {
@@ -61,6 +69,53 @@ QVariant BatchQueueTable::headerData(int section, Qt::Orientation orientation, i
   if (orientation == Qt::Vertical) return section + 1;
   static const char* const kTitles[ColumnCount] = {"Command line", "Folder", "State", "Progress"};
   return section >= 0 && section < ColumnCount ? QVariant(kTitles[section]) : QVariant();
+}
+
+Qt::ItemFlags BatchQueueTable::flags(const QModelIndex& index) const {
+  const Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+  // Drops land between rows, never on one.
+  return index.isValid() ? flags | Qt::ItemIsDragEnabled : flags | Qt::ItemIsDropEnabled;
+}
+
+QStringList BatchQueueTable::mimeTypes() const { return {kJobsMimeType}; }
+
+QMimeData* BatchQueueTable::mimeData(const QModelIndexList& indexes) const {
+  std::vector<int> rows;
+  for (const QModelIndex& index : indexes) rows.push_back(index.row());
+  std::sort(rows.begin(), rows.end());
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  QByteArray ids;
+  for (const int row : rows) ids += QByteArray::number(static_cast<qulonglong>(jobAt(row))) + '\n';
+  auto* data = new QMimeData;
+  data->setData(kJobsMimeType, ids);
+  return data;
+}
+
+bool BatchQueueTable::dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int, const QModelIndex&) {
+  if (action != Qt::MoveAction || !data->hasFormat(kJobsMimeType)) return false;
+  std::vector<std::uint64_t> jobs;
+  for (const QByteArray& id : data->data(kJobsMimeType).split('\n')) {
+    bool ok = false;
+    const qulonglong job = id.toULongLong(&ok);
+    if (ok && rowOf(job) >= 0) jobs.push_back(job);
+  }
+  if (jobs.empty()) return false;
+  moveJobs(jobs, row < 0 ? rowCount() : row);
+  return true;
+}
+
+void BatchQueueTable::moveJobs(const std::vector<std::uint64_t>& jobs, int before) {
+  // The first job not moved at or after the drop row stays where the
+  // moved ones go in front of.
+  std::optional<std::uint64_t> anchor;
+  for (int row = std::max(before, 0); row < rowCount() && !anchor; ++row) {
+    if (std::find(jobs.begin(), jobs.end(), jobAt(row)) == jobs.end()) anchor = jobAt(row);
+  }
+  for (const std::uint64_t job : jobs) {
+    int position = anchor ? rowOf(*anchor) : rowCount();
+    if (rowOf(job) < position) --position;
+    queue_.move(job, static_cast<std::size_t>(position));
+  }
 }
 
 void BatchQueueTable::queueChanged(const QueueEvent& event) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QStringList>
 #include <cstdint>
 #include <vector>
 
@@ -28,8 +29,22 @@ class BatchQueueTable final : public QAbstractTableModel {
   QVariant data(const QModelIndex& index, int role) const override;
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
+  // Dragging rows moves their jobs: the drop puts them, in queue order,
+  // before the row dropped on (at the end below the last row). Rows are
+  // never removed through the model, so the view's removal of the dragged
+  // rows after a move does nothing.
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+  Qt::DropActions supportedDropActions() const override { return Qt::MoveAction; }
+  QStringList mimeTypes() const override;
+  QMimeData* mimeData(const QModelIndexList& indexes) const override;
+  bool dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+                    const QModelIndex& parent) override;
+
   std::uint64_t jobAt(int row) const { return rows_.at(static_cast<std::size_t>(row)); }
   int rowOf(std::uint64_t job) const;
+  // Moves the jobs, keeping their order, before the row `before` (the end
+  // when it is the row count).
+  void moveJobs(const std::vector<std::uint64_t>& jobs, int before);
 
  Q_SIGNALS:
   // A job's state, progress or output tail moved on.

@@ -37,6 +37,10 @@ BatchQueueWindow::BatchQueueWindow(BatchQueue& queue, BatchScheduler& scheduler,
   view_->setModel(&table_);
   view_->setSelectionBehavior(QAbstractItemView::SelectRows);
   view_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  view_->setDragDropMode(QAbstractItemView::DragDrop);
+  view_->setDefaultDropAction(Qt::MoveAction);
+  view_->setDragDropOverwriteMode(false);
+  view_->setDropIndicatorShown(true);
   view_->setWordWrap(false);
   view_->setTextElideMode(Qt::ElideMiddle);
   view_->horizontalHeader()->setSectionResizeMode(BatchQueueTable::CommandColumn, QHeaderView::Stretch);
@@ -129,16 +133,11 @@ void BatchQueueWindow::retryFailed() {
 }
 
 void BatchQueueWindow::moveSelected(int step) {
-  std::vector<std::uint64_t> jobs = selectedJobs();
+  const std::vector<std::uint64_t> jobs = selectedJobs();
   if (jobs.empty()) return;
-  // Moving down, the lowest job goes first so that the selected jobs keep
-  // their order among themselves; and a block stops at the queue's ends.
-  if (step > 0) std::reverse(jobs.begin(), jobs.end());
-  const int edge = step < 0 ? 0 : table_.rowCount() - 1;
-  if (table_.rowOf(jobs.front()) == edge) return;
-  for (const std::uint64_t job : jobs) {
-    queue_.move(job, static_cast<std::size_t>(table_.rowOf(job) + step));
-  }
+  // The selected jobs go together one row up, or below the row after the
+  // last of them; at the queue's ends they stay.
+  table_.moveJobs(jobs, step < 0 ? table_.rowOf(jobs.front()) - 1 : table_.rowOf(jobs.back()) + 2);
 }
 
 void BatchQueueWindow::copyCommandLines() {

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QItemSelectionModel>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -156,6 +157,32 @@ TEST_F(BatchQueueWindowTest, CopyPutsSelectedCommandLinesOnTheClipboard) {
   select({2, 0});
   click("copy");
   EXPECT_EQ(QApplication::clipboard()->text(), "Movra a.avi a.mvr\nMovra c.avi c.mvr");
+}
+
+TEST_F(BatchQueueWindowTest, DroppedRowsMoveTheirJobsBeforeTheDropRow) {
+  const std::uint64_t a = idAt(0), b = idAt(1), c = idAt(2);
+  ASSERT_FALSE(queue.addText("Movra d.avi d.mvr"));
+  const std::uint64_t d = idAt(3);
+  QAbstractItemModel* model = view->model();
+  const auto drag = [model](std::initializer_list<int> rows) {
+    QModelIndexList indexes;
+    for (int row : rows) indexes.push_back(model->index(row, 0));
+    return std::unique_ptr<QMimeData>(model->mimeData(indexes));
+  };
+  const auto order = [this] {
+    std::vector<std::uint64_t> ids;
+    for (const BatchJob& job : queue.jobs()) ids.push_back(job.id);
+    return ids;
+  };
+  // Rows 0 and 2 dropped before row 4 (the end), then row 3 before row 0.
+  EXPECT_TRUE(model->dropMimeData(drag({2, 0}).get(), Qt::MoveAction, 4, 0, {}));
+  EXPECT_EQ(order(), (std::vector<std::uint64_t>{b, d, a, c}));
+  EXPECT_TRUE(model->dropMimeData(drag({3}).get(), Qt::MoveAction, 0, 0, {}));
+  EXPECT_EQ(order(), (std::vector<std::uint64_t>{c, b, d, a}));
+  // Dropped among themselves, they close up before the next other row.
+  EXPECT_TRUE(model->dropMimeData(drag({1, 2}).get(), Qt::MoveAction, 2, 0, {}));
+  EXPECT_EQ(order(), (std::vector<std::uint64_t>{c, b, d, a}));
+  EXPECT_FALSE(model->dropMimeData(drag({1}).get(), Qt::CopyAction, 0, 0, {}));
 }
 
 }  // namespace
