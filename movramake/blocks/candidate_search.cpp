@@ -9,13 +9,14 @@ namespace {
 CandidateSearch tunedSearch(std::uint32_t effort) {
   struct Level {
     std::uint32_t runThresholdGrowth, lastResidueCandidate, residueStep, selfContainedShare, quantiserStep, points;
+    int motionRange;
   };
   // By effort, 1 (fastest) first.
   constexpr std::array<Level, kMaxTuningEffort> kLevels = {{
-      {0, 11, 2, 1, 5, 12},
-      {0, 15, 2, 1, 3, 16},
-      {32, 63, 1, 8, 1, 24},
-      {16, 127, 1, 0, 1, kMaxCandidates},
+      {0, 11, 2, 1, 5, 12, 7},
+      {0, 15, 2, 1, 3, 16, 7},
+      {32, 63, 1, 8, 1, 24, zet::kMotionRange},
+      {16, 127, 1, 0, 1, kMaxCandidates, zet::kMotionRange},
   }};
   const Level& level = kLevels[effort - 1];
   CandidateSearch search;
@@ -28,6 +29,7 @@ CandidateSearch tunedSearch(std::uint32_t effort) {
   search.quantiserStep = level.quantiserStep;
   search.blockPoints = level.points;
   search.areaPoints = std::min(level.points, kMaxAreaCandidates);
+  search.motionRange = level.motionRange;
   return search;
 }
 

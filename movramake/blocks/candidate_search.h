@@ -11,6 +11,7 @@
 #include "movramake/blocks/block_candidate.h"
 #include "movramake/dsp/block_sad.h"
 #include "movramake/dsp/block_sse.h"
+#include "zetutil/movra/format/block_types.h"
 
 namespace movra {
 
@@ -37,6 +38,10 @@ struct CandidateSearch {
   // INTRA and INTER try every this-many-th quantiser, from the finest.
   std::uint32_t quantiserStep = 1;
   std::uint32_t blockPoints = kMaxCandidates;
+  // Motion vectors are searched this many pixels either way; the search
+  // visits (2 range + 1)^2 offsets per block, and on ordinary motion the
+  // nearer ones win nearly always.
+  int motionRange = zet::kMotionRange;
   std::uint32_t areaPoints = kMaxAreaCandidates;
 };
 

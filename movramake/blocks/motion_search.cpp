@@ -3,13 +3,12 @@
 #include <algorithm>
 
 #include "movramake/dsp/motion_search_kernels.h"
-#include "zetutil/movra/format/block_types.h"
 
 namespace movra {
 
-OffsetRange motionOffsets(std::uint32_t position, std::uint32_t size) {
+OffsetRange motionOffsets(std::uint32_t position, std::uint32_t size, int range) {
   const int here = static_cast<int>(position);
-  return {std::max(-zet::kMotionRange, -here), std::min(zet::kMotionRange, static_cast<int>(size) - here - 8)};
+  return {std::max(-range, -here), std::min(range, static_cast<int>(size) - here - 8)};
 }
 
 MotionVector searchMotion(const MotionSearchArea& area, std::uint32_t x, std::uint32_t y,

@@ -1,11 +1,12 @@
-// Finds the motion vector of an 8 x 8 block: the offset, within 15 pixels
-// and inside the reference plane, whose reference block is closest to the
-// source block.
+// Finds the motion vector of an 8 x 8 block: the offset, within the search
+// range (at most 15 pixels) and inside the reference plane, whose reference
+// block is closest to the source block.
 #pragma once
 
 #include <cstdint>
 
 #include "movramake/blocks/block_view.h"
+#include "zetutil/movra/format/block_types.h"
 
 namespace movra {
 
@@ -19,14 +20,16 @@ struct MotionSearchArea {
   std::size_t pitch = 0;
   std::uint32_t width = 0;   // plane width and height, multiples of 8
   std::uint32_t height = 0;
+  // The largest offset tried in each direction, 1 .. zet::kMotionRange.
+  int range = zet::kMotionRange;
 };
 
-// The offsets along one direction that keep a block at `position` inside a
-// plane of `size` samples: low <= 0 <= high.
+// The offsets along one direction, at most `range` either way, that keep a
+// block at `position` inside a plane of `size` samples: low <= 0 <= high.
 struct OffsetRange {
   int low, high;
 };
-OffsetRange motionOffsets(std::uint32_t position, std::uint32_t size);
+OffsetRange motionOffsets(std::uint32_t position, std::uint32_t size, int range);
 
 // `source` holds the block's 64 samples; (x, y) is its position in pixels.
 // Offsets are visited 0, 1, ... up to the positive limit, then from the

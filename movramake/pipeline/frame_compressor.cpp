@@ -16,6 +16,7 @@
 #include "movramake/ratecontrol/cost_update.h"
 #include "movramake/api/encoder_messages.h"
 #include "movramake/api/encoder_status.h"
+#include "movramake/blocks/candidate_search.h"
 #include "movramake/blocks/motion_search.h"
 #include "movramake/bitstream/plane_writer.h"
 #include "movramake/pipeline/processor_count.h"
@@ -88,13 +89,14 @@ class FrameCompression {
     }
     carve(work.bytes());
 
-    // Each plane's estimate reads only that plane and sets only its costs.
-    runParallel(planeCount(), processorCount(), [&](std::uint32_t j) {
-      PlaneJob& job = jobs_[j];
+    // Each plane's estimate spreads its own counting over the workers, which
+    // shares the work evenly where a pass per plane would leave the luma's
+    // two thirds to one thread.
+    for (PlaneJob& job : jobs_) {
       estimateColourCost(job.source, slot_.key ? nullptr : job.reference, std::size_t{job.width} * job.height,
                          encoder_.costs[job.plane].colour);
       job.costs = blockCostsOf(encoder_.costs[job.plane]);
-    });
+    }
     for (PlaneJob& job : jobs_) {
       step(kBlockPassTexts[job.plane]);
       blockPass(job);
@@ -215,7 +217,8 @@ class FrameCompression {
 
   void blockPass(PlaneJob& job) {
     const bool inter = !slot_.key;
-    const MotionSearchArea area{job.reference, job.width, job.width, job.height};
+    const MotionSearchArea area{job.reference, job.width, job.width, job.height,
+                                candidateSearchOf(tuning()).motionRange};
     runParallel(job.blockCount(), processorCount(), [&](std::uint32_t index) {
       const std::uint32_t x = (index % job.blockColumns()) * 8, y = (index / job.blockColumns()) * 8;
       BlockInputs inputs;

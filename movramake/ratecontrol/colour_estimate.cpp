@@ -1,8 +1,12 @@
 #include "movramake/ratecontrol/colour_estimate.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <vector>
 
+#include "movramake/pipeline/processor_count.h"
+#include "movramake/pipeline/worker_pool.h"
 #include "movramake/ratecontrol/byte_entropy.h"
 #include "zetutil/movra/format/rate_units.h"
 
@@ -13,18 +17,43 @@ constexpr std::uint32_t kCheapestColour = 640;
 // A colour is never estimated dearer than its eight bits sent plain.
 constexpr std::uint32_t kDearestColour = zet::kRateUnitsPerByte;
 
+// The plane is counted in bands on the worker threads; adding the bands'
+// counts in band order gives exactly the counts of one pass, whatever the
+// number of threads.
+constexpr std::size_t kBandBytes = 32 * 1024;
+
+// Counts of the values that start a new colour, with spare slots at the end
+// for those that do not, so that the loop has no branch to mispredict. Most
+// samples are left out, and eight spare slots taken in turn keep their
+// increments from waiting on each other through one memory word.
+constexpr unsigned kLeftOut = 256, kSpareSlots = 8;
+using BandCounts = std::array<std::uint32_t, kLeftOut + kSpareSlots>;
+
+void countBand(const std::uint8_t* plane, const std::uint8_t* reference, std::size_t begin, std::size_t end,
+               BandCounts& counts) {
+  for (std::size_t i = begin; i < end; ++i) {
+    const bool changes = i == 0 || plane[i] != plane[i - 1];
+    const bool isNew = !reference || std::abs(plane[i] - reference[i]) > 1;
+    ++counts[changes && isNew ? plane[i] : kLeftOut + i % kSpareSlots];
+  }
+}
+
 }  // namespace
 
 void estimateColourCost(const std::uint8_t* plane, const std::uint8_t* reference, std::size_t bytes,
                         ColourEstimate& colour) {
+  const auto bands = static_cast<std::uint32_t>((bytes + kBandBytes - 1) / kBandBytes);
+  std::vector<BandCounts> bandCounts(bands, BandCounts{});
+  runParallel(bands, processorCount(), [&](std::uint32_t band) {
+    const std::size_t begin = std::size_t{band} * kBandBytes;
+    countBand(plane, reference, begin, std::min(bytes, begin + kBandBytes), bandCounts[band]);
+  });
   ByteHistogram counts{};
   std::uint64_t counted = 0;
-  for (std::size_t i = 0; i < bytes; ++i) {
-    const bool changes = i == 0 || plane[i] != plane[i - 1];
-    const bool isNew = !reference || std::abs(plane[i] - reference[i]) > 1;
-    if (changes && isNew) {
-      ++counts[plane[i]];
-      ++counted;
+  for (const BandCounts& band : bandCounts) {
+    for (unsigned v = 0; v < kLeftOut; ++v) {
+      counts[v] += band[v];
+      counted += band[v];
     }
   }
   colour.entropyCost =

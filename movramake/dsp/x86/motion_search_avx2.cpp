@@ -54,8 +54,8 @@ MotionVector searchMotionAvx2(const MotionSearchArea& area, std::uint32_t x, std
   const std::uint8_t* here = area.reference + std::size_t{y} * area.pitch + x;
   if (sadAt(here, area.pitch, source) == 0) return {};  // visited first, and nothing beats it
 
-  const OffsetRange rows = motionOffsets(y, area.height);
-  const OffsetRange columns = motionOffsets(x, area.width);
+  const OffsetRange rows = motionOffsets(y, area.height, area.range);
+  const OffsetRange columns = motionOffsets(x, area.width, area.range);
   const int rowCount = rows.high - rows.low + 1;
   const int columnCount = columns.high - columns.low + 1;
 

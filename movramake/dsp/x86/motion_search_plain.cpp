@@ -18,8 +18,8 @@ bool visitOffsets(const OffsetRange& range, Visit&& visit) {
 
 MotionVector searchMotionInOrder(const MotionSearchArea& area, std::uint32_t x, std::uint32_t y,
                                  const std::uint8_t* source) {
-  const OffsetRange rows = motionOffsets(y, area.height);
-  const OffsetRange columns = motionOffsets(x, area.width);
+  const OffsetRange rows = motionOffsets(y, area.height, area.range);
+  const OffsetRange columns = motionOffsets(x, area.width, area.range);
   const auto sadBounded = sadKernels().sadBounded;
   std::uint32_t best = 0x7FFFFFF;
   MotionVector vector;

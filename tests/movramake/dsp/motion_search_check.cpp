@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <vector>
 
 #include "movramake/dsp/motion_search_kernels.h"
@@ -21,7 +22,10 @@ constexpr PlaneShape kPlaneShapes[] = {{8, 8, 256, false},  {16, 8, 2, false},  
                                        {64, 48, 2, false},  {72, 56, 256, false}, {48, 48, 2, true},
                                        {40, 80, 5, false}};
 
-void compareOnPlane(std::mt19937& random, const PlaneShape& shape, const MotionSearchKernels& plain,
+// The full range, the lower efforts' range and the least.
+constexpr int kRanges[] = {zet::kMotionRange, 7, 1};
+
+void compareOnPlane(std::mt19937& random, const PlaneShape& shape, int range, const MotionSearchKernels& plain,
                     const MotionSearchKernels& variant) {
   const auto sample = [&] {
     const auto value = static_cast<std::uint32_t>(random() % shape.levels);
@@ -31,7 +35,7 @@ void compareOnPlane(std::mt19937& random, const PlaneShape& shape, const MotionS
   // its last sample is caught by the address sanitizer.
   std::vector<std::uint8_t> reference(shape.width * shape.height);
   for (std::uint8_t& value : reference) value = sample();
-  const MotionSearchArea area{reference.data(), shape.width, shape.width, shape.height};
+  const MotionSearchArea area{reference.data(), shape.width, shape.width, shape.height, range};
   for (unsigned trial = 0; trial < 3; ++trial) {
     for (std::uint32_t y = 0; y < shape.height; y += 8) {
       for (std::uint32_t x = 0; x < shape.width; x += 8) {
@@ -47,6 +51,8 @@ void compareOnPlane(std::mt19937& random, const PlaneShape& shape, const MotionS
         }
         const MotionVector expected = plain.search(area, x, y, source.data());
         const MotionVector found = variant.search(area, x, y, source.data());
+        ASSERT_LE(std::abs(expected.dx), range);
+        ASSERT_LE(std::abs(expected.dy), range);
         ASSERT_EQ(found.dx, expected.dx) << "block at " << x << ", " << y << ", trial " << trial;
         ASSERT_EQ(found.dy, expected.dy) << "block at " << x << ", " << y << ", trial " << trial;
       }
@@ -55,11 +61,13 @@ void compareOnPlane(std::mt19937& random, const PlaneShape& shape, const MotionS
 }
 
 void compareEverywhere(std::mt19937& random, const MotionSearchKernels& plain, const MotionSearchKernels& variant) {
-  for (const PlaneShape& shape : kPlaneShapes) {
-    SCOPED_TRACE(::testing::Message() << shape.width << " x " << shape.height << " plane, " << shape.levels
-                                      << " levels");
-    compareOnPlane(random, shape, plain, variant);
-    if (::testing::Test::HasFatalFailure()) return;
+  for (const int range : kRanges) {
+    for (const PlaneShape& shape : kPlaneShapes) {
+      SCOPED_TRACE(::testing::Message() << shape.width << " x " << shape.height << " plane, " << shape.levels
+                                        << " levels, range " << range);
+      compareOnPlane(random, shape, range, plain, variant);
+      if (::testing::Test::HasFatalFailure()) return;
+    }
   }
 }
 
