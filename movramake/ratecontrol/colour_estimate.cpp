@@ -29,12 +29,26 @@ constexpr std::size_t kBandBytes = 32 * 1024;
 constexpr unsigned kLeftOut = 256, kSpareSlots = 8;
 using BandCounts = std::array<std::uint32_t, kLeftOut + kSpareSlots>;
 
+// The slot is picked by arithmetic: the compiler makes a branch of a
+// conditional here, which a photograph's noise mispredicts.
+void count(BandCounts& counts, std::size_t i, unsigned value, unsigned taken) {
+  ++counts[taken * value + (1 - taken) * (kLeftOut + i % kSpareSlots)];
+}
+
 void countBand(const std::uint8_t* plane, const std::uint8_t* reference, std::size_t begin, std::size_t end,
                BandCounts& counts) {
+  if (begin == 0 && end > 0) {
+    count(counts, 0, plane[0], !reference || std::abs(plane[0] - reference[0]) > 1);
+    begin = 1;
+  }
+  if (!reference) {
+    for (std::size_t i = begin; i < end; ++i) count(counts, i, plane[i], plane[i] != plane[i - 1]);
+    return;
+  }
   for (std::size_t i = begin; i < end; ++i) {
-    const bool changes = i == 0 || plane[i] != plane[i - 1];
-    const bool isNew = !reference || std::abs(plane[i] - reference[i]) > 1;
-    ++counts[changes && isNew ? plane[i] : kLeftOut + i % kSpareSlots];
+    const unsigned changes = plane[i] != plane[i - 1];
+    const unsigned isNew = std::abs(plane[i] - reference[i]) > 1;
+    count(counts, i, plane[i], changes & isNew);
   }
 }
 
