@@ -1,12 +1,12 @@
 #include "movramake/ratecontrol/colour_estimate.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdlib>
 #include <vector>
 
 #include "movramake/pipeline/processor_count.h"
 #include "movramake/pipeline/worker_pool.h"
+#include "movramake/ratecontrol/band_counts.h"
 #include "movramake/ratecontrol/byte_entropy.h"
 #include "zetutil/movra/format/rate_units.h"
 
@@ -22,33 +22,21 @@ constexpr std::uint32_t kDearestColour = zet::kRateUnitsPerByte;
 // number of threads.
 constexpr std::size_t kBandBytes = 32 * 1024;
 
-// Counts of the values that start a new colour, with spare slots at the end
-// for those that do not, so that the loop has no branch to mispredict. Most
-// samples are left out, and eight spare slots taken in turn keep their
-// increments from waiting on each other through one memory word.
-constexpr unsigned kLeftOut = 256, kSpareSlots = 8;
-using BandCounts = std::array<std::uint32_t, kLeftOut + kSpareSlots>;
-
-// The slot is picked by arithmetic: the compiler makes a branch of a
-// conditional here, which a photograph's noise mispredicts.
-void count(BandCounts& counts, std::size_t i, unsigned value, unsigned taken) {
-  ++counts[taken * value + (1 - taken) * (kLeftOut + i % kSpareSlots)];
-}
-
+// Counts the values that start a new colour.
 void countBand(const std::uint8_t* plane, const std::uint8_t* reference, std::size_t begin, std::size_t end,
                BandCounts& counts) {
   if (begin == 0 && end > 0) {
-    count(counts, 0, plane[0], !reference || std::abs(plane[0] - reference[0]) > 1);
+    countIf(counts, 0, plane[0], !reference || std::abs(plane[0] - reference[0]) > 1);
     begin = 1;
   }
   if (!reference) {
-    for (std::size_t i = begin; i < end; ++i) count(counts, i, plane[i], plane[i] != plane[i - 1]);
+    for (std::size_t i = begin; i < end; ++i) countIf(counts, i, plane[i], plane[i] != plane[i - 1]);
     return;
   }
   for (std::size_t i = begin; i < end; ++i) {
     const unsigned changes = plane[i] != plane[i - 1];
     const unsigned isNew = std::abs(plane[i] - reference[i]) > 1;
-    count(counts, i, plane[i], changes & isNew);
+    countIf(counts, i, plane[i], changes & isNew);
   }
 }
 
@@ -65,7 +53,7 @@ void estimateColourCost(const std::uint8_t* plane, const std::uint8_t* reference
   ByteHistogram counts{};
   std::uint64_t counted = 0;
   for (const BandCounts& band : bandCounts) {
-    for (unsigned v = 0; v < kLeftOut; ++v) {
+    for (unsigned v = 0; v < kCountedValues; ++v) {
       counts[v] += band[v];
       counted += band[v];
     }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "movramake/ratecontrol/band_counts.h"
 #include "movramake/ratecontrol/byte_entropy.h"
 #include "movramake/ratecontrol/global_shift.h"
 #include "movramake/pipeline/processor_count.h"
@@ -22,10 +23,6 @@ std::size_t planeBytes(unsigned plane, const PlaneGeometry& geometry) {
 // the bands' counts gives exactly the counts of one pass.
 constexpr std::size_t kBandBytes = 32 * 1024;
 
-// Counts of the values that take part, with one spare slot at the end for
-// those that do not, so that the loop has no branch to mispredict.
-using BandCounts = std::array<std::uint32_t, 257>;
-constexpr unsigned kLeftOut = 256;
 
 struct Band {
   unsigned plane;
@@ -47,7 +44,7 @@ void countBand(const std::uint8_t* plane, const std::uint8_t* previous, const Ba
   }
   for (std::size_t i = band.begin; i < band.end; ++i) {
     const bool changed = std::abs(plane[i] - previous[i]) > 2;
-    ++counts[changed ? plane[i] : kLeftOut];
+    countIf(counts, i, plane[i], changed);
   }
 }
 
@@ -79,7 +76,7 @@ void countShiftedBand(const std::uint8_t* plane, const std::uint8_t* previous, c
       const std::ptrdiff_t compareTo = std::clamp(endInside, compareFrom, last);
       countAll(values, static_cast<std::size_t>(first), static_cast<std::size_t>(compareFrom), counts);
       for (std::ptrdiff_t x = compareFrom; x < compareTo; ++x) {
-        ++counts[std::abs(values[x] - before[x]) > 2 ? values[x] : kLeftOut];
+        countIf(counts, static_cast<std::size_t>(x), values[x], std::abs(values[x] - before[x]) > 2);
       }
       countAll(values, static_cast<std::size_t>(compareTo), static_cast<std::size_t>(last), counts);
     }
@@ -127,7 +124,7 @@ std::uint64_t estimateFrameBytes(const FramePlanes& frame, const FramePlanes& pr
     ByteHistogram plane{};
     const unsigned p = bands[i].plane;
     for (; i < bands.size() && bands[i].plane == p; ++i) {
-      for (unsigned v = 0; v < 256; ++v) plane[v] += counts[i][v];
+      for (unsigned v = 0; v < kCountedValues; ++v) plane[v] += counts[i][v];
     }
     total += entropyBytes(plane);
   }
