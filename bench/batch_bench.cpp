@@ -99,7 +99,8 @@ bool makeClip(const TempDir& work, int frames) {
   const std::string y4m = work.file("clip.y4m");
   return timedShell(std::string(MOVRA_SAMPLE_PATH) + " --size 640x480 --frames " + std::to_string(frames) + " " +
                     shellQuoted(y4m) + " " + shellQuoted(work.file("clip.wav"))) >= 0 &&
-         timedShell(std::string(MOVRA_COMPRESS_PATH) + " " + shellQuoted(y4m) + " " + shellQuoted(work.file("clip.mvr"))) >= 0 &&
+         timedShell(std::string(MOVRA_COMPRESS_PATH) + " " + shellQuoted(y4m) + " " +
+                    shellQuoted(work.file("clip.mvr"))) >= 0 &&
          timedShell(std::string(MOVRA_SAMPLE_PATH) + " --size 16x16 --frames 1 " + shellQuoted(work.file("tiny.y4m")) +
                     " " + shellQuoted(work.file("tiny.wav"))) >= 0;
 }
@@ -132,8 +133,11 @@ int main(int argc, char** argv) {
   std::printf("\n%-34s %9s %9s %9s\n", "compressions", "wall s", "s/job", "speed-up");
   const double alone = plainLoop(runFolder(work, "loop"), jobs, compression);
   printRow("one after another (plain loop)", alone, alone, jobs);
-  printRow("zetbatch, 1 slot", zetbatchRun(work, runFolder(work, "slots1"), jobs, compression, "--slots 1"), alone, jobs);
-  printRow("zetbatch, 2 slots", zetbatchRun(work, runFolder(work, "slots2"), jobs, compression, "--slots 2"), alone, jobs);
+  for (const char* slots : {"1", "2"}) {
+    const std::string name = std::string("zetbatch, ") + slots + " slot" + (slots[0] == '1' ? "" : "s");
+    const std::string folder = runFolder(work, std::string("slots") + slots);
+    printRow(name.c_str(), zetbatchRun(work, folder, jobs, compression, std::string("--slots ") + slots), alone, jobs);
+  }
   const std::string all = "zetbatch, all slots (" + std::to_string(processors) + ")";
   printRow(all.c_str(), zetbatchRun(work, runFolder(work, "slotsAll"), jobs, compression, ""), alone, jobs);
 

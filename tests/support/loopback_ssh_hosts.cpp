@@ -22,7 +22,9 @@ bool onPath(const std::string& program) {
   return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-bool succeeds(const std::string& command) { return std::system((command + " </dev/null >/dev/null 2>&1").c_str()) == 0; }
+bool succeeds(const std::string& command) {
+  return std::system((command + " </dev/null >/dev/null 2>&1").c_str()) == 0;
+}
 
 // A port nobody listens on now; the sshd takes it a moment later.
 int freeLoopbackPort() {
