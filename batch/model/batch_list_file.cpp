@@ -33,6 +33,15 @@ void readState(const std::string& words, PendingJob& job) {
   in >> job.exitStatus;
 }
 
+// The "cd" line of a folder. Reading trims the line and takes off one pair
+// of quotes, so a folder with blanks at an end, or quoted itself, is
+// written in quotes to come back whole.
+std::string folderLine(const std::string& folder) {
+  const bool quoted = folder.size() >= 2 && folder.front() == '"' && folder.back() == '"';
+  if (quoted || trimmedText(folder) != folder) return "cd \"" + folder + "\"\n";
+  return "cd " + folder + "\n";
+}
+
 }  // namespace
 
 std::string listFileText(const BatchQueue& queue) {
@@ -40,7 +49,7 @@ std::string listFileText(const BatchQueue& queue) {
   std::string folder;
   bool first = true;
   for (const BatchJob& job : queue.jobs()) {
-    if (first || job.folder != folder) text += "cd " + job.folder + "\n";
+    if (first || job.folder != folder) text += folderLine(job.folder);
     first = false;
     folder = job.folder;
     text += job.command + "\n";

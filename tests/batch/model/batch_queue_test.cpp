@@ -212,6 +212,17 @@ TEST(BatchListFile, AnyListReadsBackAsTheListWrittenFromIt) {
   }
 }
 
+TEST(BatchListFile, FoldersWithBlanksAtAnEndOrInQuotesComeBackWhole) {
+  for (const std::string folder : {"/clips ", " /clips", "\"/clips\"", "/my clips"}) {
+    BatchQueue first;
+    ASSERT_EQ(first.addJob(folder, "Movra a.avi a.mvr", JobState::Waiting, 0, {}), std::nullopt);
+    BatchQueue second;
+    EXPECT_TRUE(readListFileText(listFileText(first), second).empty());
+    ASSERT_EQ(second.jobs().size(), 1u);
+    EXPECT_EQ(second.jobs()[0].folder, folder) << listFileText(first);
+  }
+}
+
 TEST(BatchListFile, FallsBackToTheSettingsFolderWhenTheProgramsFolderIsReadOnly) {
   zet::testing::TempDir dir;
   const std::string folder = dir.file("bin");
